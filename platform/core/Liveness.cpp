@@ -1,0 +1,35 @@
+#include "platform/core/Liveness.h"
+
+namespace bv {
+
+std::vector<uint32_t>& Liveness::Generations() {
+  static std::vector<uint32_t> generations(1, 0);
+  return generations;
+}
+
+std::vector<uint32_t>& Liveness::FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+LifeId Liveness::Acquire() {
+  auto& g = Generations();
+  auto& free = FreeSlots();
+  if (!free.empty()) {
+    uint32_t slot = free.back();
+    free.pop_back();
+    return {slot, g[slot]};
+  }
+  g.push_back(1);
+  return {static_cast<uint32_t>(g.size() - 1), 1};
+}
+
+void Liveness::Release(LifeId id) {
+  auto& g = Generations();
+  if (id.slot == 0 || id.slot >= g.size() || g[id.slot] != id.generation) return;
+  // Generation 0 is never live; skip it when the counter wraps.
+  if (++g[id.slot] == 0) g[id.slot] = 1;
+  FreeSlots().push_back(id.slot);
+}
+
+}  // namespace bv

@@ -1,0 +1,162 @@
+#pragma once
+// One running game world: its objects, scene, clocks, scheduler and systems.
+//
+// Frame order (World::Frame):
+//   1. input systems
+//   2. zero or more fixed steps: fixed updates, then the physics step with its contact callbacks
+//   3. starts of components that have not started yet
+//   4. updates
+//   5. routines and delayed calls that are due
+//   6. tweens, 7. animators and their clip events
+//   8. late updates
+//   9. render
+//  10. deferred destruction, then a requested scene load
+// Structural changes (destruction, scene switches) wait for step 10, so no phase ever iterates
+// over something that was freed under it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace bv {
+
+class Component;
+class Log;
+class SceneLoader;
+class SceneObject;
+class WorldSystem;
+struct TypeInfo;
+
+inline constexpr int kPersistentSceneId = 0;
+
+class World {
+ public:
+  explicit World(Log& log, uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Log& log() const { return log_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Layers& layers() { return layers_; }
+  const Layers& layers() const { return layers_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // ---- objects ----
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame, when the object and its children go and read as absent.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Now: disable and destroy callbacks run at once and references read as absent at once; the
+  // memory is reclaimed at the end of the frame.
+  void DestroyImmediate(SceneObject* object);
+  void DestroyImmediate(Component* component);
+  // Keeps a root object (and its subtree) alive across scene loads.
+  void DontDestroyOnLoad(SceneObject* object);
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  SceneObject* FindObject(std::string_view name) const;        // active objects only
+  SceneObject* FindWithTag(std::string_view tag) const;         // active objects only
+  template <typename T>
+  T* FindComponent(bool includeInactive = false) const;
+
+  // While a batch is open, new components get their creation and enable calls only when the
+  // batch commits, in creation order: content binds settings and references in between.
+  void BeginBatch();
+  void CommitBatch();
+
+  // ---- systems ----
+  void AddSystem(WorldSystem* system);
+  void RemoveSystem(WorldSystem* system);
+  template <typename T>
+  T* GetSystem() const {
+    for (WorldSystem* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  // ---- scenes ----
+  void SetSceneLoader(SceneLoader* loader) { loader_ = loader; }
+  SceneLoader* sceneLoader() const { return loader_; }
+  bool HasScene(std::string_view name) const;
+  // Deferred to the end of the frame. Unknown names are logged and ignored.
+  void LoadScene(std::string_view name);
+  void LoadScene(int buildIndex);
+  // Replaces the current scene now (start-up, tests). False with a message on failure.
+  bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneBuildIndex() const;
+  int sceneId() const { return sceneId_; }
+  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+  // ---- the frame ----
+  // One rendered frame that took realSeconds of real time.
+  void Frame(double realSeconds);
+  // Fixed steps the frame may run at most; more would spiral when a step costs more than it
+  // simulates, so the rest of the backlog is dropped.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  // Internal: called by SceneObject and Component.
+  void OnComponentAdded(Component& c);
+  void NotifyActiveChanged(SceneObject& o, bool active);
+  void NotifyEnabledChanged(Component& c);
+  bool InBatch() const { return batchDepth_ > 0; }
+  void DetachFromParentForReparent(SceneObject& o) { DetachFromParent(o); }
+  void AddRoot(SceneObject& o) { roots_.push_back(&o); }
+
+ private:
+  void EnableIfActive(Component& c);
+  void DisableIfNotified(Component& c);
+  void DestroyNow(SceneObject& o);
+  void DestroyComponentNow(Component& c);
+  void MergePending();
+  void RunStarts();
+  void RunFixedStep();
+  template <typename Fn>
+  void ForEachRunnable(Fn&& fn);
+  void FlushDestroyed();
+  void UnloadScene();
+  void DetachFromParent(SceneObject& o);
+
+  Log& log_;
+  Time time_;
+  Random random_;
+  Layers layers_;
+  Scheduler scheduler_;
+  std::vector<WorldSystem*> systems_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;     // owned, creation order
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;                     // sorted by (order, creation)
+  std::vector<Component*> pending_;                        // made since the last merge
+  std::vector<Component*> batch_;                          // awaiting the batch commit
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool graveyardDirty_ = false;
+  int batchDepth_ = 0;
+  uint64_t nextSerial_ = 1;
+  SceneLoader* loader_ = nullptr;
+  std::string sceneName_;
+  std::string pendingScene_;
+  int sceneId_ = 1;
+};
+
+}  // namespace bv
+
+#include "platform/core/SceneObject.h"
+
+namespace bv {
+template <typename T>
+T* World::FindComponent(bool includeInactive) const {
+  for (SceneObject* r : roots_)
+    if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+}  // namespace bv
