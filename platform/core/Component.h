@@ -49,7 +49,7 @@ class Component : public Living {
   void InvokeRepeating(std::string_view operation, float delay, float repeatRate);
   void CancelInvoke();
   void CancelInvoke(std::string_view operation);
-  bool IsInvoking(std::string_view operation) const;
+  bool IsInvoking(std::string_view operation = {}) const;  // empty: any
   // Calls a named operation of this component now; false when the type has none of that name.
   bool CallOperation(std::string_view operation);
 

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace bv {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, ParentingKeepsOrSetsTheWorldPosition) {
+  Log log;
+  World world(log);
+  auto* parent = world.CreateObject("p");
+  parent->transform().setPosition({10, 5, 0});
+  parent->transform().setLocalScale({2, 2, 1});
+  auto* child = world.CreateObject("c");
+  child->transform().setPosition({12, 5, 0});
+
+  child->SetParent(parent, true);
+  ExpectNear(child->transform().position(), {12, 5, 0});
+  ExpectNear(child->transform().localPosition(), {1, 0, 0});
+  ExpectNear(child->transform().lossyScale(), {1, 1, 1});
+
+  auto* other = world.CreateObject("o");
+  other->transform().setLocalPosition({1, 1, 0});
+  other->SetParent(parent, false);
+  ExpectNear(other->transform().position(), {12, 7, 0});
+
+  parent->transform().setEulerAngles({0, 0, 90});
+  ExpectNear(child->transform().position(), {10, 7, 0});
+  child->SetParent(nullptr, true);
+  ExpectNear(child->transform().position(), {10, 7, 0});
+  ExpectNear(child->transform().eulerAngles(), {0, 0, 90});
+}
+
+TEST(TransformTest, EulerAnglesRoundTripIncludingTheHalfTurnAboutY) {
+  const Vector3 cases[] = {{0, 0, 0}, {0, 0, 45}, {0, 180, 0}, {0, 180, 30}, {30, 0, 0}, {10, 20, 30}};
+  for (Vector3 e : cases) {
+    Quaternion q = Quaternion::FromEuler(e);
+    Quaternion back = Quaternion::FromEuler(q.ToEuler());
+    EXPECT_TRUE(q.ApproximatelyEquals(back)) << e.x << "," << e.y << "," << e.z;
+  }
+  // A half turn about y mirrors x.
+  ExpectNear(Quaternion::FromEuler({0, 180, 0}).Rotate({1, 2, 0}), {-1, 2, 0});
+  ExpectNear(Quaternion::FromEuler({0, 0, -90}).ToEuler(), {0, 0, 270});
+}
+
+TEST(TransformTest, MirroredParentMirrorsChildren) {
+  Log log;
+  World world(log);
+  auto* body = world.CreateObject("body");
+  auto* hand = world.CreateObject("hand", body);
+  hand->transform().setLocalPosition({0.5f, 1, 0});
+  body->transform().setLocalScale({-1, 1, 1});
+  ExpectNear(hand->transform().position(), {-0.5f, 1, 0});
+  ExpectNear(body->transform().InverseTransformPoint({-0.5f, 1, 0}), {0.5f, 1, 0});
+}
+
+}  // namespace
+}  // namespace bv
