@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bv::app::ParseResult parsed = bv::app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "brenvolt: " << parsed.error << "\n";
+    return 2;
+  }
+  if (parsed.options.showHelp) {
+    std::cout << bv::app::UsageText();
+    return 0;
+  }
+  if (parsed.options.showVersion) {
+    std::cout << "brenvolt " << BRENVOLT_VERSION << "\n";
+    return 0;
+  }
+  bv::app::Application app(parsed.options, argc > 0 ? argv[0] : "brenvolt");
+  return app.Run();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the brenvolt executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bv::app {
+
+struct Options {
+  bool headless = false;
+  bool showVersion = false;
+  bool showHelp = false;
+  std::string scene;           // empty: the first scene of the build list
+  std::optional<int> level;    // with Game: the level index to play
+  std::string inputFile;
+  std::string recordFile;
+  std::optional<double> seconds;
+  std::string saveDir;         // empty: the platform default
+  std::string contentDir;      // empty: found beside the executable or in the source tree
+  uint64_t seed = 1;
+  std::string screenshotFile;
+  std::string logFile;
+  std::string reportFile;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line; empty when the arguments are good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace bv::app

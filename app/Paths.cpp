@@ -1,0 +1,37 @@
+#include "app/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace bv::app {
+namespace fs = std::filesystem;
+
+namespace {
+bool IsReadableDir(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_directory(p, ec)) return false;
+  fs::directory_iterator it(p, ec);
+  return !ec;
+}
+}  // namespace
+
+std::string FindContentRoot(const std::string& requested, const std::string& executablePath) {
+  if (!requested.empty()) return IsReadableDir(requested) ? fs::absolute(requested).lexically_normal().string() : "";
+  std::error_code ec;
+  fs::path exe = fs::canonical(executablePath, ec);
+  if (!ec) {
+    for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+      if (IsReadableDir(candidate) && fs::exists(candidate / "scenes")) return candidate.string();
+  }
+  if (IsReadableDir(BRENVOLT_SOURCE_CONTENT)) return BRENVOLT_SOURCE_CONTENT;
+  return "";
+}
+
+std::string DefaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "brenvolt").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "brenvolt").string();
+  return "brenvolt-save";
+}
+
+}  // namespace bv::app
