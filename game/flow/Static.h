@@ -20,15 +20,15 @@ class Static {
   enum class RewardAd : std::int32_t { Admob = 0, Max = 1 };
 
   // Coins picked up in the current level attempt; banked into "Coins" when the attempt ends.
-  static std::int32_t CurrentCoins;         // 0
+  static std::int32_t CurrentCoins;  // 0
   // Bank total the level-complete coin counter counts up from.
-  static std::int32_t CoinsAtStart;         // 0
+  static std::int32_t CoinsAtStart;  // 0
   // Buttons offered by level selection; independent of how many level assets exist.
-  static std::int32_t LevelCount;           // 20
+  static std::int32_t LevelCount;  // 20
   // Set by the restart button so the next Game scene replays the same level; cleared by the
   // level loader.
-  static bool isRestartLevel;               // false
-  static RewardAd adType;                   // Admob
+  static bool isRestartLevel;  // false
+  static RewardAd adType;      // Admob
   // Parameters of the last reward granted, replaced as a whole: one entry whose key and value are
   // both the reward's label ("DoubleCoins", "GameplaySkin", "ShopSkin"). Absent until the first.
   static std::optional<std::map<std::string, std::string>> RewardedParams;

@@ -149,8 +149,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   if (!database_->Write(key, value, error)) {
     // Kept in memory; a lock or a full disk may pass, so later writes keep trying.
     if (!unsaved_)
-      log_->Warning("Store: could not save \"" + std::string(key) + "\" to " + file_.string() + " (" +
-                    error + "); progress will not be saved until writing works again");
+      log_->Warning("Store: could not save \"" + std::string(key) + "\" to " + file_.string() +
+                    " (" + error + "); progress will not be saved until writing works again");
     unsaved_ = true;
     return;
   }
@@ -162,7 +162,9 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   }
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
   return {values_.begin(), values_.end()};

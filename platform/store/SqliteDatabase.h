@@ -1,7 +1,8 @@
 #pragma once
-// The SQLite side of KeyValueStore: one file, one table `prefs(key TEXT PRIMARY KEY, value INTEGER)`.
-// Only SqliteDatabase.cpp sees sqlite3.h; KeyValueStore decides what to do when opening or writing
-// fails (move the file aside, fall back to memory).
+// The SQLite side of KeyValueStore: one file holding one table,
+//   prefs(key TEXT PRIMARY KEY, value INTEGER).
+// Only SqliteDatabase.cpp sees sqlite3.h. KeyValueStore decides what to do when opening or
+// writing fails (move the file aside, fall back to memory); game code never uses this class.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,8 +31,8 @@ class SqliteDatabase {
   struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
     std::unique_ptr<SqliteDatabase> database;  // Set only for Ok.
-    std::vector<Row> rows;                      // Sorted by key; filled for Ok and ReadOnly.
-    std::string error;                          // Why, for anything but Ok.
+    std::vector<Row> rows;                     // Sorted by key; filled for Ok and ReadOnly.
+    std::string error;                         // Why, for anything but Ok.
   };
 
   static OpenResult Open(const std::filesystem::path& file);

@@ -1,7 +1,8 @@
-#include "game/flow/Preferences.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"

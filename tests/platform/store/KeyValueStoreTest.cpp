@@ -1,5 +1,3 @@
-#include "platform/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/Saturating.h"
 #include "tests/platform/store/StoreTestSupport.h"
 
@@ -58,8 +57,8 @@ TEST_F(KeyValueStoreTest, AbsentKeysReadTheCallersDefault) {
 TEST_F(KeyValueStoreTest, ValuesAndKeyTextsSurviveReopenExactly) {
   // Keys go in as bound parameters, so quotes and SQL in a key are just text.
   const std::vector<std::pair<std::string, int>> written = {
-      {"", 5},           {"Coins", kMax},          {"Level", kMin}, {"MusicState", 0},
-      {"neg", -1},       {"x'); DROP TABLE prefs; --", 42},
+      {"", 5},           {"Coins", kMax}, {"Level", kMin},
+      {"MusicState", 0}, {"neg", -1},     {"x'); DROP TABLE prefs; --", 42},
   };
   {
     auto store = Open();
@@ -82,14 +81,16 @@ TEST_F(KeyValueStoreTest, ValuesAndKeyTextsSurviveReopenExactly) {
 TEST_F(KeyValueStoreTest, EveryWriteIsInTheFileBeforeTheNextCall) {
   auto store = Open();
   store->SetInt("Coins", 30);
-  EXPECT_EQ(test::RawRows(File()), (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 30}}));
+  EXPECT_EQ(test::RawRows(File()),
+            (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 30}}));
 }
 
 TEST_F(KeyValueStoreTest, ValuesThatAreNotThirtyTwoBitIntegersReadAsTheDefault) {
-  ASSERT_TRUE(test::RawExec(File(),
-                            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                            "INSERT INTO prefs VALUES ('big', 2147483648), ('small', -2147483649),"
-                            " ('text', 'abc'), ('real', 2.5), ('ok', -2147483648);"));
+  ASSERT_TRUE(
+      test::RawExec(File(),
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                    "INSERT INTO prefs VALUES ('big', 2147483648), ('small', -2147483649),"
+                    " ('text', 'abc'), ('real', 2.5), ('ok', -2147483648);"));
   auto store = Open();
   for (const char* key : {"big", "small", "text", "real"}) {
     EXPECT_EQ(store->GetInt(key, 3), 3) << key;
@@ -114,10 +115,13 @@ struct BadFile {
 
 TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsFresh) {
   const BadFile cases[] = {
-      {"garbage bytes", [](const auto& f) { WriteBytes(f, std::string(3000, '\x5a') + "not sqlite"); }},
+      {"garbage bytes",
+       [](const auto& f) { WriteBytes(f, std::string(3000, '\x5a') + "not sqlite"); }},
       {"truncated header", [](const auto& f) { WriteBytes(f, "SQLite format 3"); }},
-      {"wrong schema", [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (name TEXT, amount REAL);"); }},
-      {"key not unique", [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
+      {"wrong schema",
+       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (name TEXT, amount REAL);"); }},
+      {"key not unique",
+       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
       {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
   };
   int n = 0;

@@ -35,7 +35,8 @@ class TempDir {
 };
 
 // Every row as SQLite holds it: key text and the 64-bit integer value.
-inline std::vector<std::pair<std::string, std::int64_t>> RawRows(const std::filesystem::path& file) {
+inline std::vector<std::pair<std::string, std::int64_t>> RawRows(
+    const std::filesystem::path& file) {
   std::vector<std::pair<std::string, std::int64_t>> rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -55,7 +56,8 @@ inline std::vector<std::pair<std::string, std::int64_t>> RawRows(const std::file
 }
 
 // Runs SQL on a database file; returns false with SQLite's message on failure.
-inline bool RawExec(const std::filesystem::path& file, const std::string& sql, std::string* error = nullptr) {
+inline bool RawExec(const std::filesystem::path& file, const std::string& sql,
+                    std::string* error = nullptr) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
   char* message = nullptr;
