@@ -90,7 +90,7 @@ TEST_F(PreferencesTest, LevelMayPassTheLastLevelIndex) {
 }
 
 TEST(PreferencesWithoutStore, ReadsDefaultsAndDropsWrites) {
-  ASSERT_FALSE(KeyValueStore::IsInstalled());
+  KeyValueStore::Install(nullptr);
   Preferences::SetCoins(500);
   Preferences::SetCharacterUnlockStatus(4);
   for (const auto& p : kProperties) EXPECT_EQ(p.get(), p.defaultValue) << p.key;

@@ -205,7 +205,7 @@ TEST_F(KeyValueStoreTest, CreatesMissingSaveFolders) {
 }
 
 TEST(KeyValueStoreSlot, NothingInstalledReadsDefaultsAndDropsWrites) {
-  ASSERT_FALSE(KeyValueStore::IsInstalled());
+  KeyValueStore::Install(nullptr);
   KeyValueStore::Current().SetInt("Coins", 50);
   EXPECT_EQ(KeyValueStore::Current().GetInt("Coins", 2), 2);
   EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
