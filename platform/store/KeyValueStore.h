@@ -50,7 +50,8 @@ class KeyValueStore {
   // Every key with its value, sorted by key (byte order), for the run report.
   std::vector<std::pair<std::string, int>> All() const;
 
-  // True while writes reach a file. False for InMemory(), after a fallback to memory, and for the
+  // True while writes go to a file (one may still fail for a while, see above). False for
+  // InMemory(), after a fallback to memory, and for the
   // stand-in that Current() returns when nothing is installed.
   bool IsPersistent() const { return database_ != nullptr; }
   // <saveDir>/prefs.sqlite for an opened store, even after a fallback to memory; empty otherwise.
