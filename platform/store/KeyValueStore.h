@@ -51,8 +51,8 @@ class KeyValueStore {
   std::vector<std::pair<std::string, int>> All() const;
 
   // True while writes go to a file (one may still fail for a while, see above). False for
-  // InMemory(), after a fallback to memory, and for the
-  // stand-in that Current() returns when nothing is installed.
+  // InMemory(), after a fallback to memory, and for the stand-in Current() returns when nothing is
+  // installed.
   bool IsPersistent() const { return database_ != nullptr; }
   // <saveDir>/prefs.sqlite for an opened store, even after a fallback to memory; empty otherwise.
   const std::filesystem::path& FilePath() const { return file_; }
