@@ -1,0 +1,41 @@
+#pragma once
+// Run state: process-wide values that survive scene loads and are never stored. They start at
+// their initial values when the process starts; whatever is pending when it ends is lost.
+// Read and written directly by the controllers that own each step of a level attempt.
+//
+// The analytics calls (level start, complete and fail, ad revenue) will live in this class too;
+// they come with the analytics module.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace bv {
+
+class Static {
+ public:
+  Static() = delete;
+
+  // Network credited with the last rewarded advertisement.
+  enum class RewardAd : std::int32_t { Admob = 0, Max = 1 };
+
+  // Coins picked up in the current level attempt; banked into "Coins" when the attempt ends.
+  static std::int32_t CurrentCoins;  // 0
+  // Bank total the level-complete coin counter counts up from.
+  static std::int32_t CoinsAtStart;  // 0
+  // Buttons offered by level selection; independent of how many level assets exist.
+  static std::int32_t LevelCount;  // 20
+  // Set by the restart button so the next Game scene replays the same level; cleared by the
+  // level loader.
+  static bool isRestartLevel;  // false
+  static RewardAd adType;      // Admob
+  // Parameters of the last reward granted, replaced as a whole: one entry whose key and value are
+  // both the reward's label ("DoubleCoins", "GameplaySkin", "ShopSkin"). Absent until the first.
+  static std::optional<std::map<std::string, std::string>> RewardedParams;
+
+  // Puts every field back to its initial value. The game never calls it (the values last the
+  // whole process); tests and tools that run several attempts in one process do.
+  static void ResetToInitialValues();
+};
+
+}  // namespace bv

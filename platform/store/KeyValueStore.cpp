@@ -1,0 +1,183 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <limits>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/store/SqliteDatabase.h"
+
+namespace bv {
+
+namespace {
+
+KeyValueStore* g_installed = nullptr;
+
+// Files SQLite may keep next to the database. A leftover journal would be replayed into the fresh
+// database, so it goes aside together with the file it belongs to.
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(Mode mode) : mode_(mode) {}
+
+KeyValueStore::~KeyValueStore() {
+  if (g_installed == this) g_installed = nullptr;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(Mode::Memory));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& saveDir, Log& log) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(Mode::File));
+  store->log_ = &log;
+  store->file_ = saveDir / FileName;
+  store->OpenFile(saveDir);
+  return store;
+}
+
+void KeyValueStore::OpenFile(const std::filesystem::path& saveDir) {
+  std::error_code ec;
+  std::filesystem::create_directories(saveDir, ec);
+  if (ec) {
+    FallBackToMemory("cannot create the folder: " + ec.message());
+    return;
+  }
+
+  auto opened = SqliteDatabase::Open(file_);
+  if (opened.status == SqliteDatabase::OpenStatus::Corrupt) {
+    if (!MoveAside(opened.error)) return;
+    opened = SqliteDatabase::Open(file_);
+  }
+
+  switch (opened.status) {
+    case SqliteDatabase::OpenStatus::Ok:
+      database_ = std::move(opened.database);
+      break;
+    case SqliteDatabase::OpenStatus::ReadOnly:
+      FallBackToMemory(opened.error);
+      break;
+    case SqliteDatabase::OpenStatus::Corrupt:
+    case SqliteDatabase::OpenStatus::Unavailable:
+      FallBackToMemory(opened.error);
+      return;
+  }
+
+  for (const auto& row : opened.rows) {
+    if (row.isInteger && row.value >= std::numeric_limits<std::int32_t>::min() &&
+        row.value <= std::numeric_limits<std::int32_t>::max()) {
+      values_.insert_or_assign(row.key, static_cast<int>(row.value));
+    } else {
+      log_->Warning("Store: \"" + row.key + "\" in " + file_.string() +
+                    " does not hold a 32-bit integer; it reads as the default until written again");
+    }
+  }
+}
+
+bool KeyValueStore::MoveAside(const std::string& reason) {
+  std::filesystem::path aside;
+  for (int n = 1; n <= 10000; ++n) {
+    auto candidate = WithSuffix(file_, ".corrupt-" + std::to_string(n));
+    bool taken = Exists(candidate);
+    for (const char* sidecar : kSidecars) taken = taken || Exists(WithSuffix(candidate, sidecar));
+    if (!taken) {
+      aside = std::move(candidate);
+      break;
+    }
+  }
+
+  std::error_code ec;
+  if (aside.empty()) {
+    ec = std::make_error_code(std::errc::file_exists);
+  } else {
+    std::filesystem::rename(file_, aside, ec);
+  }
+  if (ec) {
+    FallBackToMemory("it is not a usable prefs database (" + reason +
+                     ") and could not be moved aside: " + ec.message());
+    return false;
+  }
+  for (const char* sidecar : kSidecars) {
+    auto from = WithSuffix(file_, sidecar);
+    if (!Exists(from)) continue;
+    std::error_code sidecarEc;
+    std::filesystem::rename(from, WithSuffix(aside, sidecar), sidecarEc);
+    if (sidecarEc) {
+      FallBackToMemory("cannot move " + from.string() + " aside: " + sidecarEc.message());
+      return false;
+    }
+  }
+  log_->Warning("Store: " + file_.string() + " is not a usable prefs database (" + reason +
+                "); moved it to " + aside.string() + " and started with defaults");
+  return true;
+}
+
+void KeyValueStore::FallBackToMemory(const std::string& reason) {
+  database_.reset();
+  mode_ = Mode::Memory;
+  log_->Warning("Store: cannot use " + file_.string() + " (" + reason +
+                "); progress will not be saved");
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  if (mode_ == Mode::Discard) return;
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (!database_) return;
+
+  std::string error;
+  if (!database_->Write(key, value, error)) {
+    // Kept in memory; a lock or a full disk may pass, so later writes keep trying.
+    if (!unsaved_)
+      log_->Warning("Store: could not save \"" + std::string(key) + "\" to " + file_.string() +
+                    " (" + error + "); progress will not be saved until writing works again");
+    unsaved_ = true;
+    return;
+  }
+  if (unsaved_) {
+    for (const auto& [storedKey, storedValue] : values_)
+      if (!database_->Write(storedKey, storedValue, error)) return;
+    unsaved_ = false;
+    log_->Info("Store: saving to " + file_.string() + " works again");
+  }
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
+  return {values_.begin(), values_.end()};
+}
+
+void KeyValueStore::Install(KeyValueStore* store) { g_installed = store; }
+
+KeyValueStore& KeyValueStore::Current() {
+  if (g_installed) return *g_installed;
+  static KeyValueStore standIn(Mode::Discard);
+  return standIn;
+}
+
+bool KeyValueStore::IsInstalled() { return g_installed != nullptr; }
+
+}  // namespace bv

@@ -1,0 +1,81 @@
+#pragma once
+// The persistent integer store: text keys, 32-bit signed values, absent keys read as the default
+// the caller passes. All progress of the game lives here.
+//
+// Open() never fails. It uses <saveDir>/prefs.sqlite; a file that is not a usable prefs database
+// is renamed to prefs.sqlite.corrupt-<n> (kept, never deleted) and a fresh one is started; when no
+// file can be used at all the store keeps its values in memory and says in the log that progress
+// will not be saved. Every SetInt is committed to the file before it returns; if a write fails
+// (file locked by another process, disk full) the value is kept in memory, the log says so, and
+// the first write that works again saves everything.
+//
+// Values are mirrored in memory, so reads touch no file and allocate nothing. Values in the file
+// that are not 32-bit integers are ignored (they read as the default) and left in the file until
+// that key is written again.
+//
+// The game reaches the store through the process-wide slot: the app opens one at start-up and
+// Install()s it; Current() hands out the installed store, or, when none is, a store whose reads
+// return the defaults and whose writes are dropped. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bv {
+
+class Log;
+class SqliteDatabase;
+
+class KeyValueStore {
+ public:
+  static constexpr std::string_view FileName = "prefs.sqlite";
+
+  // Creates saveDir when missing. The log must outlive the store.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& saveDir, Log& log);
+  // Nothing is written anywhere; for tests and tools.
+  static std::unique_ptr<KeyValueStore> InMemory();
+
+  ~KeyValueStore();  // Uninstalls itself if it is the installed store.
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue) const;
+  void SetInt(std::string_view key, int value);
+  bool HasKey(std::string_view key) const;
+  // Every key with its value, sorted by key (byte order), for the run report.
+  std::vector<std::pair<std::string, int>> All() const;
+
+  // True while writes go to a file (one may still fail for a while, see above). False for
+  // InMemory(), after a fallback to memory, and for the stand-in Current() returns when nothing is
+  // installed.
+  bool IsPersistent() const { return database_ != nullptr; }
+  // <saveDir>/prefs.sqlite for an opened store, even after a fallback to memory; empty otherwise.
+  const std::filesystem::path& FilePath() const { return file_; }
+
+  // Pass nullptr to uninstall. The caller keeps ownership.
+  static void Install(KeyValueStore* store);
+  static KeyValueStore& Current();
+  static bool IsInstalled();
+
+ private:
+  enum class Mode { File, Memory, Discard };
+  explicit KeyValueStore(Mode mode);
+
+  void OpenFile(const std::filesystem::path& saveDir);
+  bool MoveAside(const std::string& reason);
+  void FallBackToMemory(const std::string& reason);
+
+  Mode mode_;
+  Log* log_ = nullptr;
+  std::filesystem::path file_;
+  std::unique_ptr<SqliteDatabase> database_;
+  std::map<std::string, int, std::less<>> values_;
+  bool unsaved_ = false;  // Some value in values_ did not reach the file.
+};
+
+}  // namespace bv

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Saturating.h"
+#include "tests/platform/store/StoreTestSupport.h"
+
+namespace bv {
+namespace {
+
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+bool AnyLineHas(const LogCapture& capture, std::string_view text) {
+  for (const auto& line : capture.Lines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<KeyValueStore> Open() { return KeyValueStore::Open(dir.Path(), log); }
+  std::filesystem::path File() const { return dir.Path() / "prefs.sqlite"; }
+
+  test::TempDir dir;
+  Log log;
+  LogCapture capture{log};
+};
+
+TEST_F(KeyValueStoreTest, AbsentKeysReadTheCallersDefault) {
+  auto memory = KeyValueStore::InMemory();
+  auto file = Open();
+  for (KeyValueStore* store : {memory.get(), file.get()}) {
+    EXPECT_EQ(store->GetInt("Coins", 0), 0);
+    EXPECT_EQ(store->GetInt("Coins", -7), -7);
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_TRUE(store->All().empty());
+  }
+  EXPECT_TRUE(file->IsPersistent());
+  EXPECT_FALSE(memory->IsPersistent());
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ValuesAndKeyTextsSurviveReopenExactly) {
+  // Keys go in as bound parameters, so quotes and SQL in a key are just text.
+  const std::vector<std::pair<std::string, int>> written = {
+      {"", 5},           {"Coins", kMax}, {"Level", kMin},
+      {"MusicState", 0}, {"neg", -1},     {"x'); DROP TABLE prefs; --", 42},
+  };
+  {
+    auto store = Open();
+    store->SetInt("Coins", 1);  // overwritten below
+    for (const auto& [key, value] : written) store->SetInt(key, value);
+    EXPECT_EQ(store->GetInt("Coins", 0), kMax);
+  }
+  std::vector<std::pair<std::string, std::int64_t>> expectedRaw(written.begin(), written.end());
+  EXPECT_EQ(test::RawRows(File()), expectedRaw);
+
+  auto reopened = Open();
+  EXPECT_EQ(reopened->All(), written);  // sorted by key
+  for (const auto& [key, value] : written) {
+    EXPECT_TRUE(reopened->HasKey(key)) << key;
+    EXPECT_EQ(reopened->GetInt(key, 99), value) << key;
+  }
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, EveryWriteIsInTheFileBeforeTheNextCall) {
+  auto store = Open();
+  store->SetInt("Coins", 30);
+  EXPECT_EQ(test::RawRows(File()),
+            (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 30}}));
+}
+
+TEST_F(KeyValueStoreTest, ValuesThatAreNotThirtyTwoBitIntegersReadAsTheDefault) {
+  ASSERT_TRUE(
+      test::RawExec(File(),
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                    "INSERT INTO prefs VALUES ('big', 2147483648), ('small', -2147483649),"
+                    " ('text', 'abc'), ('real', 2.5), ('ok', -2147483648);"));
+  auto store = Open();
+  for (const char* key : {"big", "small", "text", "real"}) {
+    EXPECT_EQ(store->GetInt(key, 3), 3) << key;
+    EXPECT_FALSE(store->HasKey(key)) << key;
+  }
+  EXPECT_EQ(store->GetInt("ok", 3), kMin);
+  EXPECT_EQ(store->All(), (std::vector<std::pair<std::string, int>>{{"ok", kMin}}));
+  EXPECT_TRUE(AnyLineHas(capture, "\"big\""));
+  EXPECT_TRUE(store->IsPersistent());
+
+  // Left alone in the file until the key is written again.
+  store->SetInt("big", 8);
+  auto raw = test::RawRows(File());
+  EXPECT_EQ(raw.front(), (std::pair<std::string, std::int64_t>{"big", 8}));
+  EXPECT_EQ(raw.size(), 5u);
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+};
+
+TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsFresh) {
+  const BadFile cases[] = {
+      {"garbage bytes",
+       [](const auto& f) { WriteBytes(f, std::string(3000, '\x5a') + "not sqlite"); }},
+      {"truncated header", [](const auto& f) { WriteBytes(f, "SQLite format 3"); }},
+      {"wrong schema",
+       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (name TEXT, amount REAL);"); }},
+      {"key not unique",
+       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
+      {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
+  };
+  int n = 0;
+  for (const auto& bad : cases) {
+    SCOPED_TRACE(bad.name);
+    bad.make(File());
+    const bool isFolder = std::filesystem::is_directory(File());
+    const std::string before = isFolder ? "" : ReadBytes(File());
+
+    auto store = Open();
+    const auto aside = dir.Path() / ("prefs.sqlite.corrupt-" + std::to_string(++n));
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    if (!isFolder) {
+      EXPECT_EQ(ReadBytes(aside), before);  // kept byte for byte
+    }
+    EXPECT_TRUE(AnyLineHas(capture, "moved it to " + aside.string()));
+
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("Coins", 0), 0);
+    store->SetInt("Coins", 10);
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Coins", 0), 10);
+    std::filesystem::remove(File());
+  }
+}
+
+TEST_F(KeyValueStoreTest, LeftoverJournalGoesAsideWithItsFile) {
+  // SQLite cannot even open a folder, so it never looks at the journal; a fresh database must not
+  // inherit it.
+  std::filesystem::create_directories(File());
+  WriteBytes(dir.Path() / "prefs.sqlite-journal", "old journal");
+  auto store = Open();
+  EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.corrupt-1-journal"), "old journal");
+  store->SetInt("Coins", 4);
+  EXPECT_EQ(Open()->GetInt("Coins", 0), 4);
+}
+
+TEST_F(KeyValueStoreTest, EmptyFileIsAnEmptyDatabaseNotACorruptOne) {
+  WriteBytes(File(), "");
+  auto store = Open();
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.sqlite.corrupt-1"));
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
+  // A regular file where a folder must go; fails even for root, unlike permission bits.
+  WriteBytes(dir.Path() / "blocker", "x");
+  auto store = KeyValueStore::Open(dir.Path() / "blocker" / "save", log);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(AnyLineHas(capture, "progress will not be saved"));
+  EXPECT_EQ(store->GetInt("Coins", 0), 0);
+  store->SetInt("Coins", 25);
+  EXPECT_EQ(store->GetInt("Coins", 0), 25);
+  EXPECT_EQ(ReadBytes(dir.Path() / "blocker"), "x");
+}
+
+TEST_F(KeyValueStoreTest, WritesMissedWhileTheFileIsLockedAreSavedLater) {
+  auto store = Open();
+  store->SetInt("Coins", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store->SetInt("Coins", 2);  // waits out the busy timeout, then gives up
+  EXPECT_EQ(store->GetInt("Coins", 0), 2);
+  EXPECT_TRUE(AnyLineHas(capture, "could not save \"Coins\""));
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->SetInt("Level", 3);
+  EXPECT_EQ(test::RawRows(File()),
+            (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 2}, {"Level", 3}}));
+  EXPECT_TRUE(AnyLineHas(capture, "works again"));
+}
+
+TEST_F(KeyValueStoreTest, CreatesMissingSaveFolders) {
+  auto nested = dir.Path() / "a" / "b";
+  KeyValueStore::Open(nested, log)->SetInt("Level", 3);
+  EXPECT_EQ(KeyValueStore::Open(nested, log)->GetInt("Level", 0), 3);
+}
+
+TEST(KeyValueStoreSlot, NothingInstalledReadsDefaultsAndDropsWrites) {
+  KeyValueStore::Install(nullptr);
+  KeyValueStore::Current().SetInt("Coins", 50);
+  EXPECT_EQ(KeyValueStore::Current().GetInt("Coins", 2), 2);
+  EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
+
+  auto store = KeyValueStore::InMemory();
+  KeyValueStore::Install(store.get());
+  KeyValueStore::Current().SetInt("Coins", 50);
+  EXPECT_EQ(store->GetInt("Coins", 0), 50);
+
+  store.reset();  // a destroyed store must not stay reachable
+  EXPECT_FALSE(KeyValueStore::IsInstalled());
+  EXPECT_EQ(KeyValueStore::Current().GetInt("Coins", 2), 2);
+}
+
+TEST(SaturatingTest, SumsStopAtTheEndsOfTheRange) {
+  struct Case {
+    int a, b, sum, difference;
+  };
+  const Case cases[] = {
+      {2, 3, 5, -1},
+      {kMax, 1, kMax, kMax - 1},
+      {kMax - 5, 10, kMax, kMax - 15},
+      {kMin, -1, kMin, kMin + 1},
+      {kMin, kMin, kMin, 0},
+      {kMax, kMin, -1, kMax},
+      {0, kMin, kMin, kMax},  // 0 - INT32_MIN does not fit
+      {-1, kMin, kMin, kMax},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(SaturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
+  static_assert(SaturatingAdd(kMax, kMax) == kMax);
+}
+
+}  // namespace
+}  // namespace bv
