@@ -7,11 +7,15 @@
 #include "app/Paths.h"
 #include "app/RunReport.h"
 #include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace bv::app {
 
 // The back ends a run uses; declared here so the header stays free of them.
-struct Application::Services {};
+struct Application::Services {
+  std::unique_ptr<KeyValueStore> store;
+  ~Services() { KeyValueStore::Install(nullptr); }
+};
 
 Application::Application(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -50,6 +54,8 @@ int Application::SetUp() {
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
 
   services_ = std::make_unique<Services>();
+  services_->store = KeyValueStore::Open(saveDir_, log_);
+  KeyValueStore::Install(services_->store.get());
   world_ = std::make_unique<World>(log_, options_.seed);
   world_->time().setFixedDeltaTime(1.f / 50.f);
   return 0;
