@@ -222,13 +222,18 @@ void Tweener::EndWalk() {
 }
 
 void Tweener::Recycle() {
+  // In place and in order (std::stable_partition would allocate a buffer).
   anyDead_ = false;
-  auto keep = std::stable_partition(live_.begin(), live_.end(), [](const Entry* e) { return !e->dead; });
-  for (auto it = keep; it != live_.end(); ++it) {
-    **it = Entry{};  // lets go of callbacks and references now
-    free_.push_back(*it);
+  size_t kept = 0;
+  for (Entry* e : live_) {
+    if (!e->dead) {
+      live_[kept++] = e;
+      continue;
+    }
+    *e = Entry{};  // lets go of callbacks and references now
+    free_.push_back(e);
   }
-  live_.erase(keep, live_.end());
+  live_.resize(kept);
 }
 
 bool Tweener::TargetGone(const Entry& e) const {

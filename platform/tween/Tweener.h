@@ -14,6 +14,8 @@
 //   (PauseAll) if they should wait.
 // - A destroyed object (or faded component) ends its tweens quietly: no callback, no write.
 // - Tweens created during the tween phase (from a callback) start advancing in the next frame.
+// - The Tweener must outlive the worlds it is added to (they call it while they shut down), or
+//   be removed from them first.
 // - Creating a tween allocates (its callbacks); advancing tweens allocates nothing.
 #include <cstddef>
 #include <cstdint>
