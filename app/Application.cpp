@@ -8,12 +8,14 @@
 #include "app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tweener.h"
 
 namespace bv::app {
 
 // The back ends a run uses; declared here so the header stays free of them.
 struct Application::Services {
   std::unique_ptr<KeyValueStore> store;
+  Tweener tweener;
   ~Services() { KeyValueStore::Install(nullptr); }
 };
 
@@ -58,6 +60,7 @@ int Application::SetUp() {
   KeyValueStore::Install(services_->store.get());
   world_ = std::make_unique<World>(log_, options_.seed);
   world_->time().setFixedDeltaTime(1.f / 50.f);
+  world_->AddSystem(&services_->tweener);
   return 0;
 }
 
