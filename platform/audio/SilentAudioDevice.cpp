@@ -116,7 +116,7 @@ VoiceId SilentAudioDevice::Start(const VoiceRequest& request) {
     v.started = clock_;
     // Bounded: a long headless run keeps the most recent half.
     if (plays_.size() == kPlayRecordLimit) plays_.erase(plays_.begin(), plays_.begin() + kPlayRecordLimit / 2);
-    plays_.push_back({clock_, request.clip, request.source, request.oneShot, request.loop, request.muted, request.volume});
+    plays_.push_back({clock_, v.id, request.clip, request.source, request.oneShot, request.loop, request.muted, request.volume});
     return v.id;
   }
   return kNoVoice;

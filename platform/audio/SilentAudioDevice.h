@@ -14,6 +14,7 @@ class SilentAudioDevice final : public AudioDevice {
  public:
   struct PlayRecord {
     double time = 0;  // device clock at the start
+    VoiceId voice = kNoVoice;
     ClipId clip = kNoClip;
     const AudioSource* source = nullptr;
     bool oneShot = false;
