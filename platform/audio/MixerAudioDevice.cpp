@@ -137,7 +137,8 @@ float MixerAudioDevice::Position(VoiceId voice) const {
   const double elapsed =
       static_cast<double>(SDL_GetPerformanceCounter() - c.started) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (length <= 0) return 0;
-  return static_cast<float>(c.loop ? std::fmod(elapsed, static_cast<double>(length)) : std::min<double>(elapsed, length));
+  return static_cast<float>(c.loop ? std::fmod(elapsed, static_cast<double>(length))
+                                   : std::min<double>(elapsed, length));
 }
 
 }  // namespace bv

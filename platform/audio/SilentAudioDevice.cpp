@@ -10,7 +10,9 @@ namespace bv {
 
 namespace {
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 bool WavLength(const std::vector<unsigned char>& b, double& seconds, std::string& error) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
@@ -116,7 +118,8 @@ VoiceId SilentAudioDevice::Start(const VoiceRequest& request) {
     v.started = clock_;
     // Bounded: a long headless run keeps the most recent half.
     if (plays_.size() == kPlayRecordLimit) plays_.erase(plays_.begin(), plays_.begin() + kPlayRecordLimit / 2);
-    plays_.push_back({clock_, v.id, request.clip, request.source, request.oneShot, request.loop, request.muted, request.volume});
+    plays_.push_back(
+        {clock_, v.id, request.clip, request.source, request.oneShot, request.loop, request.muted, request.volume});
     return v.id;
   }
   return kNoVoice;

@@ -82,15 +82,19 @@ TEST_F(AudioSourceTest, MutedLoopKeepsRunningAndUnmutesWhereItHasGot) {
   auto* source = MakeSource();
   source->setClip(music);
   source->setLoop(true);
-  source->setMute(true);
   source->Play();
   const bv::VoiceId track = LastPlay().voice;
+  Run(1.0);
   source->PlayOneShot(coin);
   const bv::VoiceId effect = LastPlay().voice;
+  EXPECT_TRUE(device->IsAudible(track));
+  EXPECT_TRUE(device->IsAudible(effect));
+
+  // Muting silences everything the source plays without stopping any of it.
+  source->setMute(true);
   EXPECT_TRUE(device->IsPlaying(effect));
   EXPECT_FALSE(device->IsAudible(effect));
-
-  Run(2.0);
+  Run(1.0);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_FALSE(device->IsAudible(track));
   EXPECT_NEAR(source->time(), 2.0, 0.05);
