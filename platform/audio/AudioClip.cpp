@@ -1,0 +1,70 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace bv {
+
+namespace {
+const std::string kEmpty;
+
+std::string LowerExtension(const std::filesystem::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string_view contentRoot, std::string_view path) {
+  auto data = std::make_shared<Data>();
+  data->path = std::string(path);
+  data->file = (std::filesystem::path(contentRoot) / std::filesystem::path(path)).lexically_normal().string();
+  data_ = std::move(data);
+}
+
+const std::string& AudioClip::path() const { return data_ ? data_->path : kEmpty; }
+const std::string& AudioClip::file() const { return data_ ? data_->file : kEmpty; }
+
+std::string AudioClip::Check(std::string_view contentRoot, std::string_view path) {
+  const std::filesystem::path rel(path);
+  const std::string quoted = "'" + std::string(path) + "'";
+  if (rel.is_absolute() || rel.has_root_name())
+    return "audio clip " + quoted + " must be a path relative to the content folder";
+  const std::filesystem::path normal = rel.lexically_normal();
+  if (normal.empty() || *normal.begin() == "..")
+    return "audio clip " + quoted + " points outside the content folder";
+  const std::string ext = LowerExtension(normal);
+  if (ext != ".wav" && ext != ".ogg") return "audio clip " + quoted + " is not a .wav or .ogg file";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(contentRoot) / normal, ec))
+    return "audio clip " + quoted + " not found in " + std::string(contentRoot);
+  return {};
+}
+
+bool FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, BindContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+    out = AudioClip();
+    return true;
+  }
+  if (!j.is_string()) {
+    ctx.Error(std::string("expected an audio clip path, found ") + j.type_name());
+    return false;
+  }
+  const std::string& path = j.get_ref<const std::string&>();
+  if (std::string why = AudioClip::Check(ctx.contentRoot(), path); !why.empty()) {
+    ctx.Error(why);
+    return false;
+  }
+  out = AudioClip(ctx.contentRoot(), path);
+  return true;
+}
+
+nlohmann::json FieldCodec<AudioClip>::Write(const AudioClip& v) {
+  return v.empty() ? nlohmann::json() : nlohmann::json(v.path());
+}
+
+}  // namespace bv

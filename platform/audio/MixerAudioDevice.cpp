@@ -1,0 +1,144 @@
+#include "platform/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace bv {
+
+namespace {
+bool g_open = false;
+
+int Gain(float volume, bool muted) {
+  return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+struct MixerAudioDevice::State {
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;
+    float length = 0;
+  };
+  struct Channel {
+    VoiceId id = kNoVoice;
+    ClipId clip = kNoClip;
+    bool loop = false;
+    Uint64 started = 0;
+  };
+  std::vector<Clip> clips;
+  std::vector<Channel> channels;
+  int bytesPerSecond = 0;
+  uint32_t nextSerial = 1;
+};
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, int voices) {
+  if (g_open) {
+    error = "a mixer audio device is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("SDL audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows at load time
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("SDL_mixer: ") + Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  const int count = std::clamp(voices, 1, 255);
+  Mix_AllocateChannels(count);
+  state->channels.resize(static_cast<size_t>(count));
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  state->bytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+  g_open = true;
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(std::move(state)));
+}
+
+MixerAudioDevice::MixerAudioDevice(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+  Mix_HaltChannel(-1);
+  for (auto& c : state_->clips) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    error = Mix_GetError();
+    return kNoClip;
+  }
+  const float length = state_->bytesPerSecond > 0 ? static_cast<float>(chunk->alen) / state_->bytesPerSecond : 0.f;
+  state_->clips.push_back({chunk, length});
+  return static_cast<ClipId>(state_->clips.size() - 1);
+}
+
+float MixerAudioDevice::ClipLength(ClipId clip) const {
+  return clip >= 0 && clip < static_cast<ClipId>(state_->clips.size()) ? state_->clips[clip].length : 0.f;
+}
+
+int MixerAudioDevice::maxVoices() const { return static_cast<int>(state_->channels.size()); }
+
+int MixerAudioDevice::Channel(VoiceId voice) const {
+  if (voice == kNoVoice) return -1;
+  const int channel = static_cast<int>(voice & 0xFF);
+  if (channel >= static_cast<int>(state_->channels.size()) || state_->channels[channel].id != voice) return -1;
+  return Mix_Playing(channel) ? channel : -1;
+}
+
+VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
+  if (request.clip < 0 || request.clip >= static_cast<ClipId>(state_->clips.size())) return kNoVoice;
+  for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
+    if (Mix_Playing(channel)) continue;
+    // Gain first, so a muted voice never lets its first samples through.
+    Mix_Volume(channel, Gain(request.volume, request.muted));
+    if (Mix_PlayChannel(channel, state_->clips[request.clip].chunk, request.loop ? -1 : 0) != channel) return kNoVoice;
+    State::Channel& c = state_->channels[channel];
+    c.id = (state_->nextSerial++ << 8) | static_cast<VoiceId>(channel);
+    if (state_->nextSerial >= (1u << 24)) state_->nextSerial = 1;
+    c.clip = request.clip;
+    c.loop = request.loop;
+    c.started = SDL_GetPerformanceCounter();
+    return c.id;
+  }
+  return kNoVoice;
+}
+
+void MixerAudioDevice::Stop(VoiceId voice) {
+  if (int channel = Channel(voice); channel >= 0) {
+    Mix_HaltChannel(channel);
+    state_->channels[channel].id = kNoVoice;
+  }
+}
+
+void MixerAudioDevice::SetGain(VoiceId voice, float volume, bool muted) {
+  if (int channel = Channel(voice); channel >= 0) Mix_Volume(channel, Gain(volume, muted));
+}
+
+bool MixerAudioDevice::IsPlaying(VoiceId voice) const { return Channel(voice) >= 0; }
+
+// SDL_mixer reports no position for chunks; the card plays in real time, so the clock does.
+float MixerAudioDevice::Position(VoiceId voice) const {
+  const int channel = Channel(voice);
+  if (channel < 0) return 0;
+  const State::Channel& c = state_->channels[channel];
+  const float length = state_->clips[c.clip].length;
+  const double elapsed =
+      static_cast<double>(SDL_GetPerformanceCounter() - c.started) / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (length <= 0) return 0;
+  return static_cast<float>(c.loop ? std::fmod(elapsed, static_cast<double>(length))
+                                   : std::min<double>(elapsed, length));
+}
+
+}  // namespace bv

@@ -1,0 +1,40 @@
+#pragma once
+// The sound-card back end on SDL2_mixer. Every voice is a decoded chunk on its own mixer
+// channel, music included: several sources then play at once with their own gain, and a muted
+// voice keeps running at gain zero (SDL_mixer's single music stream allows neither). The cost is
+// memory: a 30-second track decodes to about 5 MB. One device can be open at a time, because
+// SDL_mixer's channels are process-wide.
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace bv {
+
+class MixerAudioDevice final : public AudioDevice {
+ public:
+  // nullptr with a reason when no sound device opens (none present, or one already open).
+  // Without a sound card SDL needs SDL_AUDIODRIVER=dummy.
+  static std::unique_ptr<MixerAudioDevice> Open(std::string& error, int voices = 32);
+  ~MixerAudioDevice() override;
+  MixerAudioDevice(const MixerAudioDevice&) = delete;
+  MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+  const char* name() const override { return "mixer"; }
+  ClipId LoadClip(const std::string& file, std::string& error) override;
+  float ClipLength(ClipId clip) const override;
+  VoiceId Start(const VoiceRequest& request) override;
+  void Stop(VoiceId voice) override;
+  void SetGain(VoiceId voice, float volume, bool muted) override;
+  bool IsPlaying(VoiceId voice) const override;
+  float Position(VoiceId voice) const override;
+  int maxVoices() const override;
+
+ private:
+  struct State;
+  explicit MixerAudioDevice(std::unique_ptr<State> state);
+  int Channel(VoiceId voice) const;  // -1 when the voice is gone
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace bv

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+class FakeBind : public bv::BindContext {
+ public:
+  FakeBind(bv::World& world, std::string root) : world_(world), root_(std::move(root)) {}
+  bv::SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
+  void Error(const std::string& message) override { errors.push_back(message); }
+  bv::World& world() override { return world_; }
+  const std::string& contentRoot() const override { return root_; }
+  std::vector<std::string> errors;
+
+ private:
+  bv::World& world_;
+  std::string root_;
+};
+
+// Settings name clips by content path, as in "sfx_jump": "audio/jump.wav".
+TEST(AudioClip, ReadsContentPathsAndRejectsUnusableOnes) {
+  bv::Log log;
+  bv::World world(log);
+  auto* source = world.CreateObject("speaker")->AddComponent<bv::AudioSource>();
+  const bv::FieldInfo* field = bv::AudioSource::StaticType().FindField("clip");
+  ASSERT_NE(field, nullptr);
+  const std::string root = BRENVOLT_SOURCE_CONTENT;
+
+  struct Case {
+    nlohmann::json value;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"audio/jump.wav", nullptr},
+      {"audio/./music_menu.ogg", nullptr},
+      {nullptr, nullptr},
+      {"", nullptr},
+      {"audio/nothing_here.wav", "audio clip 'audio/nothing_here.wav' not found in "},
+      {"audio/jump.mp3", "audio clip 'audio/jump.mp3' is not a .wav or .ogg file"},
+      {"../content/audio/jump.wav", "audio clip '../content/audio/jump.wav' points outside the content folder"},
+      {"/etc/passwd.wav", "audio clip '/etc/passwd.wav' must be a path relative to the content folder"},
+      {42, "expected an audio clip path, found number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    FakeBind ctx(world, root);
+    source->setClip(bv::AudioClip(root, "audio/coin.wav"));
+    const bool ok = field->read(*source, c.value, ctx);
+    if (!c.error) {
+      EXPECT_TRUE(ok);
+      EXPECT_TRUE(ctx.errors.empty());
+      const bool none = c.value.is_null() || c.value == "";
+      EXPECT_EQ(source->clip().empty(), none);
+      if (!none) {
+        EXPECT_EQ(field->write(*source), c.value);
+      }
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(ctx.errors.size(), 1u);
+    EXPECT_EQ(ctx.errors[0].rfind(c.error, 0), 0u) << ctx.errors[0];
+    EXPECT_EQ(source->clip().path(), "audio/coin.wav");  // a refused value leaves the setting alone
+  }
+}
+
+}  // namespace
