@@ -7,6 +7,9 @@
 #include "app/Paths.h"
 #include "app/RunReport.h"
 #include "platform/core/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tweener.h"
 
@@ -16,6 +19,7 @@ namespace bv::app {
 struct Application::Services {
   std::unique_ptr<KeyValueStore> store;
   Tweener tweener;
+  std::unique_ptr<Audio> audio;
   ~Services() { KeyValueStore::Install(nullptr); }
 };
 
@@ -61,6 +65,17 @@ int Application::SetUp() {
   world_ = std::make_unique<World>(log_, options_.seed);
   world_->time().setFixedDeltaTime(1.f / 50.f);
   world_->AddSystem(&services_->tweener);
+
+  // Headless runs never touch a sound device; a window without one plays silently.
+  std::unique_ptr<AudioDevice> device;
+  if (!options_.headless) {
+    std::string error;
+    device = MixerAudioDevice::Open(error);
+    if (!device) log_.Warning("no sound device (" + error + "); playing without sound");
+  }
+  if (!device) device = std::make_unique<SilentAudioDevice>();
+  services_->audio = std::make_unique<Audio>(std::move(device), log_);
+  world_->AddSystem(services_->audio.get());
   return 0;
 }
 
