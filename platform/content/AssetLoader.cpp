@@ -59,13 +59,12 @@ void AssetLoader::OnInput(World&) { Deliver(waitForCompletion_); }
 
 void AssetLoader::Deliver(bool wait) {
   if (waiting_.empty()) return;
+  std::unique_lock lock(mutex_);
+  if (wait) finished_.wait(lock, [this] { return inFlight_ == 0; });
+  if (completed_.empty()) return;  // the common frame: nothing to hand over, nothing allocated
   std::deque<std::unique_ptr<Job>> ready;
-  {
-    std::unique_lock lock(mutex_);
-    if (wait) finished_.wait(lock, [this] { return inFlight_ == 0; });
-    ready.swap(completed_);
-  }
-  if (ready.empty()) return;
+  ready.swap(completed_);
+  lock.unlock();
   // Take the due entries out first: a callback may start new loads.
   std::vector<std::pair<std::unique_ptr<Job>, Waiting>> due;
   due.reserve(ready.size());

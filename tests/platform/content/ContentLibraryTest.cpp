@@ -16,7 +16,7 @@ using test::ContentProbe;
 
 class ContentLibraryTest : public ::testing::Test {
  protected:
-  ContentLibraryTest() : world(log), library(files.root()) {
+  ContentLibraryTest() : library(files.root()), world(log) {
     world.AddSystem(&library);
     ContentProbe::awakeCount = 0;
   }
@@ -32,8 +32,8 @@ class ContentLibraryTest : public ::testing::Test {
 
   test::TempContent files;
   Log log;
+  ContentLibrary library;  // systems outlive the world that calls them
   World world;
-  ContentLibrary library;
 };
 
 TEST_F(ContentLibraryTest, SceneBuildsTreeBindsSettingsBeforeAwakeAndResolvesReferences) {

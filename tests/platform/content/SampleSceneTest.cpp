@@ -12,10 +12,10 @@ namespace {
 // The shipped sample scene, wired the way the app wires content, run for two seconds.
 TEST(SampleScene, RunsRoutinesDelayedCallsAndPrefabCopies) {
   Log log;
-  World world(log);
   ContentLibrary library(BRENVOLT_SOURCE_CONTENT);
   AssetLoader assets(BRENVOLT_SOURCE_CONTENT);
   ContentSceneLoader scenes(library);
+  World world(log);  // after its systems, which it calls while it goes
   ASSERT_EQ(scenes.error(), "");
   ASSERT_FALSE(scenes.BuildScenes().empty());
   world.AddSystem(&assets);
