@@ -89,13 +89,7 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
   std::vector<std::string> errors;
   parsing_.push_back(rel);
   ContentParser parser(
-      [this](const std::string& nested, std::string& message) {
-        std::string inner;
-        PrefabRef ref = LoadPrefab(nested, &inner);
-        message = inner;
-        return ref.tree();
-      },
-      errors);
+      [this](const std::string& nested, std::string& message) { return LoadPrefab(nested, &message).tree(); }, errors);
   std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), true);
   parsing_.pop_back();
   if (!tree) {
