@@ -1,0 +1,89 @@
+#include "platform/content/AssetLoader.h"
+
+#include <filesystem>
+
+#include "platform/content/JsonFile.h"
+#include "platform/core/Component.h"
+
+namespace bv {
+
+AssetLoader::AssetLoader(std::string contentRoot, FileReader reader)
+    : root_(std::move(contentRoot)), reader_(std::move(reader)) {
+  if (!reader_) reader_ = &JsonFile::ReadText;
+}
+
+AssetLoader::~AssetLoader() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::shared_ptr<AssetHandle> AssetLoader::Load(std::string path, Callback done, const Component* owner) {
+  auto handle = std::make_shared<AssetHandle>(path);
+  auto job = std::make_unique<Job>();
+  job->id = nextId_++;
+  std::filesystem::path p(path);
+  job->fullPath = p.is_absolute() ? p.string() : (std::filesystem::path(root_) / p).string();
+  waiting_.push_back({job->id, handle, std::move(done), Ref<const Component>(owner), owner != nullptr});
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+    ++inFlight_;
+  }
+  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+  wake_.notify_one();
+  return handle;
+}
+
+void AssetLoader::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    std::unique_ptr<Job> job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    std::string text;
+    if (reader_(job->fullPath, text, job->error)) job->ok = JsonFile::Parse(text, job->document, job->error);
+    lock.lock();
+    completed_.push_back(std::move(job));
+    --inFlight_;
+    finished_.notify_all();
+  }
+}
+
+void AssetLoader::OnInput(World&) { Deliver(waitForCompletion_); }
+
+void AssetLoader::Deliver(bool wait) {
+  if (waiting_.empty()) return;
+  std::unique_lock lock(mutex_);
+  if (wait) finished_.wait(lock, [this] { return inFlight_ == 0; });
+  if (completed_.empty()) return;  // the common frame: nothing to hand over, nothing allocated
+  std::deque<std::unique_ptr<Job>> ready;
+  ready.swap(completed_);
+  lock.unlock();
+  // Take the due entries out first: a callback may start new loads.
+  std::vector<std::pair<std::unique_ptr<Job>, Waiting>> due;
+  due.reserve(ready.size());
+  for (auto& job : ready) {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+      if (it->id == job->id) {
+        due.emplace_back(std::move(job), std::move(*it));
+        waiting_.erase(it);
+        break;
+      }
+  }
+  for (auto& [job, w] : due) {
+    AssetHandle& h = *w.handle;
+    h.status_ = job->ok ? AssetStatus::Succeeded : AssetStatus::Failed;
+    h.error_ = job->ok ? std::string() : h.path() + ": " + job->error;
+    h.document_ = std::move(job->document);
+    if (w.owned && !w.owner) continue;  // its owner went first
+    if (w.done) w.done(h);
+  }
+}
+
+}  // namespace bv

@@ -1,0 +1,135 @@
+#include "platform/content/ContentBuilder.h"
+
+#include <exception>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+
+namespace bv {
+
+ContentBuilder::ContentBuilder(ContentLibrary& library, World& world) : library_(library), world_(world) {}
+
+void ContentBuilder::Fail(const ObjectTree& tree, const std::string& place, const std::string& message,
+                          const std::string* note) {
+  std::string line = tree.display + ": " + (place.empty() ? "" : place + ": ") + message;
+  if (note && !note->empty()) line += " (" + *note + ")";
+  errors_.push_back(std::move(line));
+}
+
+void ContentBuilder::DefineLayers(const ObjectTree& tree) {
+  for (const std::string& name : tree.layers)
+    if (world_.layers().Define(name) < 0) Fail(tree, "layers", "cannot define layer '" + name + "': every layer is taken", nullptr);
+}
+
+void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree,
+                           const std::string* note) {
+  if (d.name) o.setName(*d.name);
+  if (d.tag) o.setTag(*d.tag);
+  if (d.layer) {
+    int layer = world_.layers().NameToLayer(*d.layer);
+    if (layer < 0)
+      Fail(tree, d.place + "/layer", "unknown layer '" + *d.layer + "' (declare it in the file's \"layers\")", note);
+    else
+      o.setLayer(layer);
+  }
+  Transform& t = o.transform();
+  if (d.position) t.setLocalPosition(*d.position);
+  if (d.rotation) t.setLocalEulerAngles(*d.rotation);
+  if (d.scale) t.setLocalScale(*d.scale);
+}
+
+void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
+                           const std::string* note) {
+  if (d.enabled) c.setEnabled(*d.enabled);
+  for (auto& [name, value] : d.settings.items())
+    if (const FieldInfo* field = d.type->FindField(name))
+      bindings_.push_back({&c, field, &value, &scope, &tree, d.place + "/settings/" + name, note});
+}
+
+SceneObject* ContentBuilder::Make(const ObjectTree::ObjectDesc& d, SceneObject* parent, const ObjectTree& tree,
+                                  Scope& scope, const std::string* note) {
+  SceneObject* o = nullptr;
+  if (d.prefab) {
+    const ObjectTree& prefab = *d.prefab;
+    DefineLayers(prefab);
+    Scope& inner = scopes_.emplace_back();
+    std::string& innerNote = notes_.emplace_back("instance at " + tree.display + ": " + d.place);
+    if (note && !note->empty()) innerNote += ", " + *note;
+    o = Make(prefab.roots.front(), parent, prefab, inner, &innerNote);
+    inner.roots.push_back(o);
+    Apply(d, *o, tree, note);
+    // Overrides go to the root's components of the same type, in order; the parser checked that
+    // each has one.
+    std::vector<bool> used(o->components().size(), false);
+    for (const auto& c : d.components) {
+      for (size_t i = 0; i < o->components().size(); ++i) {
+        Component& target = *o->components()[i];
+        if (used[i] || &target.type() != c.type) continue;
+        used[i] = true;
+        Queue(target, c, tree, scope, note);
+        break;
+      }
+    }
+  } else {
+    o = world_.CreateObject(d.name.value_or("Object"), parent);
+    Apply(d, *o, tree, note);
+    for (const auto& c : d.components) {
+      Component* made = o->AddComponent(*c.type);
+      if (!made) {
+        Fail(tree, c.place, "cannot create " + c.type->name, note);
+        continue;
+      }
+      Queue(*made, c, tree, scope, note);
+    }
+  }
+  for (const auto& child : d.children) Make(child, o, tree, scope, note);
+  if (d.active) o->SetActive(*d.active);
+  if (!d.id.empty()) scope.ids[d.id] = o;
+  return o;
+}
+
+bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::optional<Vector3> worldPosition,
+                           std::vector<SceneObject*>& made, std::string& error) {
+  scopes_.clear();
+  notes_.clear();
+  bindings_.clear();
+  errors_.clear();
+  made.clear();
+
+  world_.BeginBatch();
+  DefineLayers(tree);
+  Scope& scope = scopes_.emplace_back();
+  for (const auto& d : tree.roots) {
+    SceneObject* o = Make(d, parent, tree, scope, nullptr);
+    made.push_back(o);
+    scope.roots.push_back(o);
+  }
+  if (worldPosition && !made.empty()) made.front()->transform().setPosition(*worldPosition);
+
+  ContentBindContext context(library_, world_, errors_);
+  for (const Binding& b : bindings_) {
+    context.At(b.tree->display, b.place, b.scope, b.note);
+    const size_t before = errors_.size();
+    bool ok = false;
+    try {
+      ok = b.field->read(*b.component, *b.value, context);
+    } catch (const std::exception& e) {
+      context.Error(std::string("cannot read the value: ") + e.what());
+    }
+    if (!ok && errors_.size() == before) context.Error("cannot read the value " + b.value->dump());
+  }
+
+  if (!errors_.empty()) {
+    for (SceneObject* o : made) world_.DestroyImmediate(o);
+    made.clear();
+    world_.CommitBatch();
+    error.clear();
+    for (size_t i = 0; i < errors_.size(); ++i) error += (i ? "\n" : "") + errors_[i];
+    return false;
+  }
+  world_.CommitBatch();
+  return true;
+}
+
+}  // namespace bv

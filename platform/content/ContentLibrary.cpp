@@ -1,0 +1,186 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/content/AssetHandle.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentBuilder.h"
+#include "platform/content/ContentParser.h"
+#include "platform/content/JsonFile.h"
+#include "platform/content/ObjectCloner.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace bv {
+namespace {
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
+}
+void Set(std::string* out, std::string message) {
+  if (out) *out = std::move(message);
+}
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::string contentRoot) : root_(std::move(contentRoot)) {
+  std::filesystem::path p = std::filesystem::path(root_).lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();
+  rootName_ = p.filename().string();
+  if (rootName_.empty() || rootName_ == "." || rootName_ == "..") rootName_ = "content";
+}
+
+std::string ContentLibrary::FullPath(std::string_view relativePath) const {
+  return (std::filesystem::path(root_) / std::filesystem::path(relativePath)).string();
+}
+
+std::string ContentLibrary::Display(std::string_view relativePath) const {
+  return rootName_ + "/" + std::string(relativePath);
+}
+
+bool ContentLibrary::Normalize(std::string_view path, std::string& out) {
+  std::filesystem::path p(path);
+  if (path.empty() || p.is_absolute()) return false;
+  p = p.lexically_normal();
+  if (!p.empty() && *p.begin() == "..") return false;
+  out = p.generic_string();
+  return !out.empty() && out != ".";
+}
+
+PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
+  std::string rel;
+  if (!Normalize(path, rel)) {
+    Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
+    return {};
+  }
+  if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  if (auto it = std::find(parsing_.begin(), parsing_.end(), rel); it != parsing_.end()) {
+    std::string chain;
+    for (; it != parsing_.end(); ++it) chain += *it + " -> ";
+    Set(error, "prefab cycle: " + chain + rel);
+    return {};
+  }
+  nlohmann::json document;
+  std::string message;
+  switch (JsonFile::Read(FullPath(rel), document, message)) {
+    case JsonFile::Result::Missing:
+      Set(error, "missing prefab file '" + rel + "'");
+      return {};
+    case JsonFile::Result::Malformed:
+      Set(error, "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
+      return {};
+    case JsonFile::Result::Ok: break;
+  }
+  return Parse(rel, document, error);
+}
+
+PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohmann::json& document, std::string* error) {
+  std::string rel;
+  if (!Normalize(path, rel)) {
+    Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
+    return {};
+  }
+  if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  return Parse(rel, document, error);
+}
+
+PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& document, std::string* error) {
+  std::vector<std::string> errors;
+  parsing_.push_back(rel);
+  ContentParser parser(
+      [this](const std::string& nested, std::string& message) { return LoadPrefab(nested, &message).tree(); }, errors);
+  std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), true);
+  parsing_.pop_back();
+  if (!tree) {
+    Set(error, "prefab '" + rel + "' has errors:\n" + JoinLines(errors));
+    return {};
+  }
+  prefabs_[rel] = tree;
+  return PrefabRef(rel, tree);
+}
+
+std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view path, std::string* error) {
+  std::string rel;
+  if (!Normalize(path, rel)) {
+    Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
+    return nullptr;
+  }
+  nlohmann::json document;
+  std::string message;
+  if (JsonFile::Read(FullPath(rel), document, message) != JsonFile::Result::Ok) {
+    Set(error, Display(rel) + ": " + message);
+    return nullptr;
+  }
+  std::vector<std::string> errors;
+  ContentParser parser(
+      [this](const std::string& nested, std::string& inner) { return LoadPrefab(nested, &inner).tree(); }, errors);
+  std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), false);
+  if (!tree) Set(error, JoinLines(errors));
+  return tree;
+}
+
+bool ContentLibrary::Build(World& world, const ObjectTree& tree, SceneObject* parent,
+                           std::optional<Vector3> worldPosition, std::vector<SceneObject*>* made, std::string* error) {
+  ContentBuilder builder(*this, world);
+  std::vector<SceneObject*> roots;
+  std::string message;
+  bool ok = builder.Build(tree, parent, worldPosition, roots, message);
+  if (made) *made = std::move(roots);
+  if (!ok) Set(error, std::move(message));
+  return ok;
+}
+
+SceneObject* ContentLibrary::Instantiate(World& world, const PrefabRef& prefab, SceneObject* parent,
+                                         std::optional<Vector3> position, std::string* error) {
+  if (!prefab) {
+    std::string message = "cannot instantiate an empty prefab";
+    world.log().Error(message);
+    Set(error, std::move(message));
+    return nullptr;
+  }
+  std::vector<SceneObject*> made;
+  std::string message;
+  if (!Build(world, *prefab.tree(), parent, position, &made, &message) || made.empty()) {
+    world.log().Error(message);
+    Set(error, std::move(message));
+    return nullptr;
+  }
+  return made.front();
+}
+
+SceneObject* ContentLibrary::Instantiate(World& world, std::string_view prefabPath, SceneObject* parent,
+                                         std::optional<Vector3> position, std::string* error) {
+  std::string message;
+  PrefabRef prefab = LoadPrefab(prefabPath, &message);
+  if (!prefab) {
+    world.log().Error(message);
+    Set(error, std::move(message));
+    return nullptr;
+  }
+  return Instantiate(world, prefab, parent, position, error);
+}
+
+SceneObject* ContentLibrary::Clone(SceneObject& original, SceneObject* parent, std::optional<Vector3> position,
+                                   std::string* error) {
+  return ObjectCloner(*this).Clone(original, parent, position, error);
+}
+
+std::shared_ptr<AssetHandle> ContentLibrary::LoadPrefabAsync(AssetLoader& loader, std::string path,
+                                                             PrefabCallback done, const Component* owner) {
+  std::string rel = path;
+  return loader.Load(
+      std::move(path),
+      [this, rel, done = std::move(done)](AssetHandle& handle) {
+        PrefabRef prefab;
+        if (handle.succeeded()) {
+          std::string message;
+          prefab = PrefabFromDocument(rel, handle.document(), &message);
+          if (!prefab) handle.Fail(message);
+        }
+        if (done) done(handle, prefab);
+      },
+      owner);
+}
+
+}  // namespace bv
