@@ -13,8 +13,8 @@ using bv::Key;
 
 struct Rig {
   bv::Log log;
+  bv::Input input;  // systems outlive the world that calls them
   bv::World world{log};
-  bv::Input input;
   bv::PlayerInput* player = nullptr;
   bv::InputKeyboard* keyboard = nullptr;
 
@@ -84,8 +84,8 @@ TEST(InputKeyboard, SpaceHoldsTheJumpUntilItGoesUp) {
 
 TEST(InputKeyboard, WithoutAPlayerInputNothingHappens) {
   bv::Log log;
+  bv::Input input;  // systems outlive the world that calls them
   bv::World world(log);
-  bv::Input input;
   world.AddSystem(&input);
   world.CreateObject("keyboard")->AddComponent<bv::InputKeyboard>();
   bv::LogCapture capture(log);

@@ -22,8 +22,8 @@ using bv::Key;
 
 struct PlayerInputFixture : ::testing::Test {
   bv::Log log;
+  bv::Input input;  // systems outlive the world that calls them
   bv::World world{log};
-  bv::Input input;
   bv::PlayerInput* player = nullptr;
 
   void SetUp() override {

@@ -45,8 +45,8 @@ TEST(InputScript, FiresAtTheFirstFrameThatReachesItsTimeInFileOrder) {
   EXPECT_EQ(script->size(), 8u);  // the tap is a down and an up
 
   bv::Log log;
+  Input input;  // systems outlive the world that calls them
   bv::World world(log);
-  Input input;
   world.AddSystem(&input);
   input.AddSource(script.get());
   world.time().setTimeScale(0);  // a paused game does not hold the script up

@@ -50,8 +50,8 @@ TEST(Input, HorizontalAxisFromKeysPadAndStick) {
 
 TEST(Input, KeyEdgesLastExactlyOneFrame) {
   bv::Log log;
+  Input input;  // systems outlive the world that calls them
   bv::World world(log);
-  Input input;
   world.AddSystem(&input);
   struct Frame {
     std::vector<std::pair<Key, bool>> fed;  // before the frame
