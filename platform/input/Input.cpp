@@ -1,0 +1,342 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/InputListener.h"
+#include "platform/input/InputSource.h"
+
+namespace bv {
+
+namespace {
+
+struct ButtonBinding {
+  std::string_view name;
+  std::array<Key, 4> keys;  // the first is the one scripts press
+};
+constexpr std::array<ButtonBinding, 1> kButtons = {{
+    {"Jump", {Key::Space, Key::W, Key::Up, Key::GamepadSouth}},
+}};
+
+struct AxisBinding {
+  std::string_view name;
+  std::array<Key, 2> negative, positive;
+  Key padNegative, padPositive;
+  GamepadAxis stick;
+};
+constexpr std::array<AxisBinding, 2> kAxes = {{
+    {"Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D}, Key::GamepadDpadLeft, Key::GamepadDpadRight,
+     GamepadAxis::LeftX},
+    {"Vertical", {Key::Down, Key::S}, {Key::Up, Key::W}, Key::GamepadDpadDown, Key::GamepadDpadUp,
+     GamepadAxis::LeftY},
+}};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+float StickValue(float v) {
+  float a = std::fabs(v);
+  if (a < Input::kStickDeadZone) return 0;
+  float scaled = (a - Input::kStickDeadZone) / (1 - Input::kStickDeadZone);
+  return std::copysign(std::min(scaled, 1.f), v);
+}
+
+constexpr size_t kQueueCapacity = 256;
+constexpr size_t kMaxEventsPerFrame = 4096;
+
+}  // namespace
+
+Input::Input()
+#if defined(__ANDROID__)
+    : mobilePlatform_(true)
+#else
+    : mobilePlatform_(false)
+#endif
+{
+  static_assert(kButtons.size() == kButtonCount && kAxes.size() == kAxisCount);
+  pending_.reserve(kQueueCapacity);
+  frameEvents_.reserve(kQueueCapacity);
+  pointerEvents_.reserve(kQueueCapacity);
+  screenButtonEvents_.reserve(32);
+}
+
+// ---- queries ----
+
+float Input::GetAxis(std::string_view name) const {
+  for (const AxisBinding& a : kAxes) {
+    if (!SameName(a.name, name)) continue;
+    auto any = [this](const std::array<Key, 2>& keys) { return GetKey(keys[0]) || GetKey(keys[1]); };
+    float keys = (any(a.positive) ? 1.f : 0.f) - (any(a.negative) ? 1.f : 0.f);
+    float pad = (GetKey(a.padPositive) ? 1.f : 0.f) - (GetKey(a.padNegative) ? 1.f : 0.f);
+    float stick = StickValue(axes_[static_cast<size_t>(a.stick)]);
+    float best = keys;
+    if (std::fabs(pad) > std::fabs(best)) best = pad;
+    if (std::fabs(stick) > std::fabs(best)) best = stick;
+    return best;
+  }
+  ReportUnknown("axis", name);
+  return 0;
+}
+
+int Input::FindButton(std::string_view name) const {
+  for (size_t i = 0; i < kButtons.size(); ++i)
+    if (SameName(kButtons[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool Input::ButtonHeld(int button) const {
+  for (Key k : kButtons[static_cast<size_t>(button)].keys)
+    if (held_[Index(k)]) return true;
+  return false;
+}
+
+bool Input::GetButton(std::string_view name) const {
+  int b = FindButton(name);
+  if (b < 0) ReportUnknown("button", name);
+  return b >= 0 && ButtonHeld(b);
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+  int b = FindButton(name);
+  if (b < 0) ReportUnknown("button", name);
+  return b >= 0 && buttonDown_[static_cast<size_t>(b)];
+}
+
+bool Input::GetButtonUp(std::string_view name) const {
+  int b = FindButton(name);
+  if (b < 0) ReportUnknown("button", name);
+  return b >= 0 && buttonUp_[static_cast<size_t>(b)];
+}
+
+float Input::GetGamepadAxis(GamepadAxis axis) const {
+  auto i = static_cast<size_t>(axis);
+  return i < axes_.size() ? axes_[i] : 0.f;
+}
+
+Key Input::LookUpKey(std::string_view name) const {
+  Key k = KeyFromName(name);
+  if (k == Key::None) ReportUnknown("key", name);
+  return k;
+}
+
+Key Input::ResolveKeyOrButton(std::string_view name) {
+  if (Key k = KeyFromName(name); k != Key::None) return k;
+  for (const ButtonBinding& b : kButtons)
+    if (SameName(b.name, name)) return b.keys[0];
+  return Key::None;
+}
+
+void Input::ReportUnknown(const char* what, std::string_view name) const {
+  for (const std::string& r : reported_)
+    if (r == name) return;
+  reported_.emplace_back(name);
+  if (log_) log_->Error(std::string("Input: unknown ") + what + " name '" + std::string(name) + "'");
+}
+
+// ---- listeners and sources ----
+
+void Input::AddListener(InputListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void Input::RemoveListener(InputListener* listener) {
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  if (dispatching_) {  // the dispatch loop is walking the list; compact it afterwards
+    *it = nullptr;
+    listenersRemoved_ = true;
+  } else {
+    listeners_.erase(it);
+  }
+}
+
+void Input::AddSource(InputSource* source) {
+  if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void Input::RemoveSource(InputSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+// ---- feeding ----
+
+void Input::Feed(const InputEvent& event) {
+  InputEvent e = event;
+  if (e.type == InputEventType::ScreenButtonPress || e.type == InputEventType::ScreenButtonRelease)
+    e.name = Intern(e.name);
+  e.derived = e.derived || dispatching_;
+  pending_.push_back(e);
+}
+
+void Input::FeedKey(Key key, bool down) {
+  InputEvent e;
+  e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+  e.key = key;
+  Feed(e);
+}
+
+void Input::FeedGamepadAxis(GamepadAxis axis, float value) {
+  InputEvent e;
+  e.type = InputEventType::GamepadAxis;
+  e.axis = axis;
+  e.value = value;
+  Feed(e);
+}
+
+void Input::FeedPointer(PointerEventType type, int pointerId, Vector2 position) {
+  InputEvent e;
+  e.type = type == PointerEventType::Down ? InputEventType::PointerDown
+           : type == PointerEventType::Up ? InputEventType::PointerUp
+                                          : InputEventType::PointerMove;
+  e.pointerId = pointerId;
+  e.position = position;
+  Feed(e);
+}
+
+void Input::FeedScreenButton(std::string_view name, bool pressed) {
+  InputEvent e;
+  e.type = pressed ? InputEventType::ScreenButtonPress : InputEventType::ScreenButtonRelease;
+  e.name = name;
+  Feed(e);
+}
+
+void Input::ReleaseAll(bool gamepadOnly) {
+  // Release what will be held once the queue is applied, not just what is held now.
+  std::bitset<kKeyCount> held = held_;
+  std::array<float, kGamepadAxisCount> axes = axes_;
+  for (const InputEvent& e : pending_) {
+    if (e.type == InputEventType::KeyDown && Valid(e.key)) held.set(Index(e.key));
+    if (e.type == InputEventType::KeyUp && Valid(e.key)) held.reset(Index(e.key));
+    if (e.type == InputEventType::GamepadAxis && static_cast<int>(e.axis) < kGamepadAxisCount)
+      axes[static_cast<size_t>(e.axis)] = e.value;
+  }
+  const int first = gamepadOnly ? static_cast<int>(Key::GamepadSouth) : 1;
+  for (int k = first; k < kKeyCount; ++k)
+    if (held[static_cast<size_t>(k)]) FeedKey(static_cast<Key>(k), false);
+  for (int a = 0; a < kGamepadAxisCount; ++a)
+    if (axes[static_cast<size_t>(a)] != 0) FeedGamepadAxis(static_cast<GamepadAxis>(a), 0);
+}
+
+std::string_view Input::Intern(std::string_view name) {
+  for (const std::string& n : names_)
+    if (n == name) return n;
+  return names_.emplace_back(name);
+}
+
+// ---- touches ----
+
+std::optional<int> Input::AcquireTouchId(int64_t device, int64_t finger) {
+  if (auto id = FindTouchId(device, finger)) return id;
+  for (size_t i = 0; i < touches_.size(); ++i)
+    if (!touches_[i].used) {
+      touches_[i] = {true, device, finger};
+      return static_cast<int>(i);
+    }
+  return std::nullopt;
+}
+
+std::optional<int> Input::FindTouchId(int64_t device, int64_t finger) const {
+  for (size_t i = 0; i < touches_.size(); ++i)
+    if (touches_[i].used && touches_[i].device == device && touches_[i].finger == finger) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+void Input::ReleaseTouchId(int64_t device, int64_t finger) {
+  if (auto id = FindTouchId(device, finger)) touches_[static_cast<size_t>(*id)].used = false;
+}
+
+// ---- frame ----
+
+bool Input::Apply(const InputEvent& e) {
+  switch (e.type) {
+    case InputEventType::KeyDown: {
+      if (!Valid(e.key) || held_[Index(e.key)]) return false;  // repeats and unknown keys
+      for (size_t b = 0; b < kButtons.size(); ++b)
+        if (std::find(kButtons[b].keys.begin(), kButtons[b].keys.end(), e.key) != kButtons[b].keys.end() &&
+            !ButtonHeld(static_cast<int>(b)))
+          buttonDown_[b] = true;
+      held_.set(Index(e.key));
+      down_.set(Index(e.key));
+      return true;
+    }
+    case InputEventType::KeyUp: {
+      if (!Valid(e.key) || !held_[Index(e.key)]) return false;
+      held_.reset(Index(e.key));
+      up_.set(Index(e.key));
+      for (size_t b = 0; b < kButtons.size(); ++b)
+        if (std::find(kButtons[b].keys.begin(), kButtons[b].keys.end(), e.key) != kButtons[b].keys.end() &&
+            !ButtonHeld(static_cast<int>(b)))
+          buttonUp_[b] = true;
+      return true;
+    }
+    case InputEventType::GamepadAxis: {
+      auto i = static_cast<size_t>(e.axis);
+      if (i >= axes_.size()) return false;
+      float v = std::isfinite(e.value) ? std::clamp(e.value, -1.f, 1.f) : 0.f;
+      if (axes_[i] == v) return false;
+      axes_[i] = v;
+      return true;
+    }
+    case InputEventType::PointerDown:
+    case InputEventType::PointerUp:
+    case InputEventType::PointerMove: {
+      PointerEventType t = e.type == InputEventType::PointerDown ? PointerEventType::Down
+                           : e.type == InputEventType::PointerUp ? PointerEventType::Up
+                                                                 : PointerEventType::Move;
+      pointerEvents_.push_back({t, e.pointerId, e.position});
+      return true;
+    }
+    case InputEventType::ScreenButtonPress:
+    case InputEventType::ScreenButtonRelease:
+      screenButtonEvents_.push_back({e.type == InputEventType::ScreenButtonPress, e.name});
+      return true;
+  }
+  return false;
+}
+
+void Input::OnInput(World& world) {
+  log_ = &world.log();
+  BeginFrame(world.time().unscaledTimePrecise());
+}
+
+void Input::BeginFrame(double unscaledTime) {
+  down_.reset();
+  up_.reset();
+  buttonDown_.fill(false);
+  buttonUp_.fill(false);
+  frameEvents_.clear();
+  pointerEvents_.clear();
+  screenButtonEvents_.clear();
+
+  for (InputSource* s : sources_) s->Poll(*this, unscaledTime);
+
+  dispatching_ = true;
+  // By index and by copy: listeners may feed more events, which can move the queue.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (i == kMaxEventsPerFrame) {  // listeners that keep answering events with events
+      if (log_) log_->Error("Input: more than " + std::to_string(kMaxEventsPerFrame) + " events in one frame; the rest are dropped");
+      break;
+    }
+    InputEvent e = pending_[i];
+    if (!Apply(e)) continue;
+    frameEvents_.push_back(e);
+    for (size_t l = 0; l < listeners_.size(); ++l)
+      if (InputListener* listener = listeners_[l]) listener->OnInputEvent(e, unscaledTime);
+  }
+  dispatching_ = false;
+  pending_.clear();
+  if (listenersRemoved_) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+    listenersRemoved_ = false;
+  }
+}
+
+}  // namespace bv
