@@ -10,14 +10,27 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentSceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tweener.h"
 
 namespace bv::app {
 
 // The back ends a run uses; declared here so the header stays free of them.
+// They are made before the world and go after it: the world's last destruction hooks reach them.
 struct Application::Services {
+  explicit Services(const std::string& contentRoot)
+      : content(contentRoot), assets(contentRoot), scenes(content) {}
   std::unique_ptr<KeyValueStore> store;
+  ContentLibrary content;
+  AssetLoader assets;
+  ContentSceneLoader scenes;
+  Input input;
+  std::unique_ptr<InputScript> script;
   Tweener tweener;
   std::unique_ptr<Audio> audio;
   ~Services() { KeyValueStore::Install(nullptr); }
@@ -59,11 +72,32 @@ int Application::SetUp() {
   }
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
 
-  services_ = std::make_unique<Services>();
+  services_ = std::make_unique<Services>(contentRoot_);
+  if (!services_->scenes.error().empty()) {
+    std::cerr << "brenvolt: " << services_->scenes.error() << "\n";
+    return 3;
+  }
   services_->store = KeyValueStore::Open(saveDir_, log_);
   KeyValueStore::Install(services_->store.get());
   world_ = std::make_unique<World>(log_, options_.seed);
   world_->time().setFixedDeltaTime(1.f / 50.f);
+  world_->SetSceneLoader(&services_->scenes);
+  // Input first: every later phase of the frame sees this frame's input.
+  world_->AddSystem(&services_->input);
+  services_->input.setLog(&log_);
+  if (!options_.inputFile.empty()) {
+    std::string error;
+    services_->script = InputScript::Load(options_.inputFile, error);
+    if (!services_->script) {
+      std::cerr << "brenvolt: " << error << "\n";
+      return 3;
+    }
+    services_->input.AddSource(services_->script.get());
+  }
+  world_->AddSystem(&services_->assets);
+  world_->AddSystem(&services_->content);
+  // Headless runs are deterministic: a level load always completes in the next frame.
+  services_->assets.setWaitForCompletion(options_.headless);
   world_->AddSystem(&services_->tweener);
 
   // Headless runs never touch a sound device; a window without one plays silently.
@@ -76,6 +110,25 @@ int Application::SetUp() {
   if (!device) device = std::make_unique<SilentAudioDevice>();
   services_->audio = std::make_unique<Audio>(std::move(device), log_);
   world_->AddSystem(services_->audio.get());
+
+  std::string scene = options_.scene;
+  if (scene.empty()) {
+    const auto& build = services_->scenes.BuildScenes();
+    if (build.empty()) {
+      std::cerr << "brenvolt: the content has no scenes to start with\n";
+      return 3;
+    }
+    scene = build.front();
+  }
+  if (!world_->HasScene(scene)) {
+    std::cerr << "brenvolt: no scene named '" << scene << "' in " << contentRoot_ << "/scenes\n";
+    return 3;
+  }
+  std::string error;
+  if (!world_->LoadSceneNow(scene, &error)) {
+    std::cerr << "brenvolt: " << error << "\n";
+    return 3;
+  }
   return 0;
 }
 

@@ -254,7 +254,9 @@ struct FieldCodec<OperationCall> {
     return true;
   }
   static nlohmann::json Write(const OperationCall& v) {
-    return v.operation ? nlohmann::json(v.operation->name) : nlohmann::json();
+    Component* c = v.target.get();
+    if (!c || !v.operation) return nullptr;
+    return {{"target", c->object().name()}, {"component", c->type().name}, {"operation", v.operation->name}};
   }
 };
 

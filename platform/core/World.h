@@ -74,6 +74,8 @@ class World {
   void CommitBatch();
 
   // ---- systems ----
+  // Not owned. A system must outlive the world (or be removed first): the world's destructor
+  // still runs destruction hooks that reach systems, and tells them the scene is gone.
   void AddSystem(WorldSystem* system);
   void RemoveSystem(WorldSystem* system);
   template <typename T>
