@@ -1,0 +1,62 @@
+#pragma once
+// The drawing both back ends share, over one SDL renderer: textures, sprite textures per raster,
+// quads, read-back and screenshots. Back-end header: SDL types are only named, never included,
+// and only WindowBackend and OffscreenBackend build on it.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bv {
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  ~SdlRenderBackend() override;
+
+  void Clear(Color color) override;
+  void FillRect(const ScreenRect& rect, Color color) override;
+  void DrawLine(Vector2 from, Vector2 to, Color color) override;
+  void SetClip(const ScreenRect* clip) override;
+
+  TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
+  bool UpdateTexture(TextureId texture, const uint8_t* rgba) override;
+  void DestroyTexture(TextureId texture) override;
+  void DrawTexture(TextureId texture, const ScreenRect& dest, const DrawOptions& options) override;
+
+  bool DrawSprite(const Sprite& sprite, const ScreenRect& dest, const DrawOptions& options) override;
+  bool DrawSpriteQuad(const Sprite& sprite, const std::array<Vector2, 4>& corners, Color color) override;
+
+  bool ReadPixels(PixelBuffer& out) override;
+  bool SaveScreenshot(const std::string& path) override;
+  const std::string& lastError() const override { return lastError_; }
+
+  // Textures made for sprites so far (tests, benchmarks).
+  size_t spriteTextureCount() const { return spriteTextures_.size(); }
+
+ protected:
+  SdlRenderBackend() = default;
+  // The subclass owns the renderer; textures made here are released by ReleaseTextures, which the
+  // subclass calls before it destroys the renderer.
+  void Attach(SDL_Renderer* renderer);
+  void ReleaseTextures();
+  bool WritePng(const PixelBuffer& pixels, const std::string& path);
+  SDL_Renderer* renderer() const { return renderer_; }
+  void SetError(std::string message) { lastError_ = std::move(message); }
+
+ private:
+  SDL_Texture* SpriteTexture(const Sprite& sprite, float width, float height);
+  void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
+  void DrawPlaceholder(const std::array<Vector2, 4>& corners);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<SDL_Texture*> textures_;  // by TextureId - 1; freed slots are null
+  std::vector<std::pair<int, int>> textureSizes_;
+  std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;  // by raster id
+  PixelBuffer screenshot_;
+  std::string lastError_;
+};
+
+}  // namespace bv
