@@ -29,6 +29,9 @@ OffscreenBackend::~OffscreenBackend() {
 }
 
 // Flushes the queued drawing into the surface.
-void OffscreenBackend::Present() { SDL_RenderPresent(renderer()); }
+void OffscreenBackend::Present() {
+  SDL_RenderPresent(renderer());
+  EndFrame();
+}
 
 }  // namespace bv

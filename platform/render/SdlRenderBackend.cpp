@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +39,9 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
   spriteTextures_.reserve(256);
+  prepared_.reserve(512);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -45,8 +49,10 @@ void SdlRenderBackend::ReleaseTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
   for (auto& [id, t] : spriteTextures_) SDL_DestroyTexture(t);
+  for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
   textures_.clear();
   spriteTextures_.clear();
+  prepared_.clear();
 }
 
 void SdlRenderBackend::Clear(Color color) {
@@ -122,7 +128,7 @@ void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, co
   DrawQuad(textures_[texture - 1], RectCorners(dest, options), options.color);
 }
 
-SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float width, float height) {
+const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, float width, float height) {
   SpriteImage* image = sprite.image();
   if (!image) {
     SetError("sprite '" + sprite.path() + "' has no image: " + sprite.error());
@@ -130,35 +136,120 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float width, 
   }
   float scale = std::max(width / static_cast<float>(image->width()), height / static_cast<float>(image->height()));
   const SpriteImage::Raster* raster = image->RasterFor(scale);
-  if (!raster) {
-    SetError("sprite '" + sprite.path() + "': " + image->lastError());
-    return nullptr;
-  }
-  if (auto it = spriteTextures_.find(raster->id); it != spriteTextures_.end()) return it->second;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, raster->surface);
+  if (!raster) SetError("sprite '" + sprite.path() + "': " + image->lastError());
+  return raster;
+}
+
+SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster) {
+  if (auto it = spriteTextures_.find(raster.id); it != spriteTextures_.end()) return it->second;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, raster.surface);
   if (!t) {
     SetError("sprite '" + sprite.path() + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  spriteTextures_.emplace(raster->id, t);
+  spriteTextures_.emplace(raster.id, t);
   return t;
+}
+
+size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
+  uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
+  h ^= (static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height)) + 0x632BE59BD9B4E019ull + (h << 6);
+  h ^= (static_cast<uint64_t>(k.color) << 2 | k.flips) + 0x8CB92BA72F3D8DD7ull + (h >> 2);
+  return static_cast<size_t>(h);
+}
+
+SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key) {
+  if (auto it = prepared_.find(key); it != prepared_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!copy) return nullptr;
+  if (key.width == raster.width && key.height == raster.height)
+    SDL_BlitSurface(raster.surface, nullptr, copy, nullptr);
+  else
+    SDL_SoftStretchLinear(raster.surface, nullptr, copy, nullptr);
+  // Mirror and tint in place (straight alpha, 4 bytes a pixel in R, G, B, A order).
+  const uint8_t mod[4] = {static_cast<uint8_t>(key.color >> 24), static_cast<uint8_t>(key.color >> 16),
+                          static_cast<uint8_t>(key.color >> 8), static_cast<uint8_t>(key.color)};
+  bool tint = key.color != 0xFFFFFFFFu;
+  auto* bytes = static_cast<uint8_t*>(copy->pixels);
+  for (int y = 0; y < key.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * copy->pitch);
+    if (key.flips & 1u) std::reverse(row, row + key.width);
+    if (tint)
+      for (int x = 0; x < key.width; ++x) {
+        auto* p = reinterpret_cast<uint8_t*>(row + x);
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((p[i] * mod[i] + 127) / 255);
+      }
+  }
+  if (key.flips & 2u)
+    for (int y = 0; y < key.height / 2; ++y) {
+      auto* a = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * copy->pitch);
+      auto* b = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(key.height - 1 - y) * copy->pitch);
+      std::swap_ranges(a, a + key.width, b);
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, copy);
+  SDL_FreeSurface(copy);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  prepared_.emplace(key, Prepared{t, frame_});
+  return t;
+}
+
+void SdlRenderBackend::EndFrame() {
+  ++frame_;
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  constexpr uint64_t kKeepFrames = 120;
+  if (frame_ % 60 != 0) return;
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (it->second.lastUsed + kKeepFrames < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool SdlRenderBackend::DrawSprite(const Sprite& sprite, const ScreenRect& dest, const DrawOptions& options) {
   return DrawSpriteQuad(sprite, RectCorners(dest, options), options.color);
 }
 
-bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vector2, 4>& corners, Color color) {
-  float width = (corners[1] - corners[0]).Length(), height = (corners[3] - corners[0]).Length();
+bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vector2, 4>& c, Color color) {
+  Vector2 u = c[1] - c[0], v = c[3] - c[0];
+  float width = u.Length(), height = v.Length();
   if (width < 0.01f || height < 0.01f) return true;  // nothing to see
-  SDL_Texture* texture = SpriteTexture(sprite, width, height);
-  if (!texture) {
-    DrawPlaceholder(corners);
+  const SpriteImage::Raster* raster = SpriteRaster(sprite, width, height);
+  if (!raster) {
+    DrawPlaceholder(c);
     return false;
   }
-  DrawQuad(texture, corners, color);
+  constexpr float kEps = 1e-3f;
+  bool upright = std::fabs(u.y) <= kEps * width && std::fabs(v.x) <= kEps * height;
+  if (software_ && upright) {
+    SDL_Color m = ToSdl(color);
+    if (m.a == 0) return true;
+    PreparedKey key{raster->id, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
+                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u),
+                    static_cast<uint32_t>(m.r) << 24 | static_cast<uint32_t>(m.g) << 16 |
+                        static_cast<uint32_t>(m.b) << 8 | m.a};
+    if (key.width <= 0 || key.height <= 0) return true;
+    if (SDL_Texture* t = PreparedTexture(*raster, key)) {
+      SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), static_cast<float>(key.width),
+                    static_cast<float>(key.height)};
+      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+      return true;
+    }
+  }
+  SDL_Texture* texture = RasterTexture(sprite, *raster);
+  if (!texture) {
+    DrawPlaceholder(c);
+    return false;
+  }
+  DrawQuad(texture, c, color);
   return true;
 }
 

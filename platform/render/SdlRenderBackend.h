@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SpriteImage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,8 +34,10 @@ class SdlRenderBackend : public RenderBackend {
   bool SaveScreenshot(const std::string& path) override;
   const std::string& lastError() const override { return lastError_; }
 
-  // Textures made for sprites so far (tests, benchmarks).
+  // Textures made from sprite rasters so far, and the software renderer's prepared copies
+  // (tests, benchmarks).
   size_t spriteTextureCount() const { return spriteTextures_.size(); }
+  size_t preparedTextureCount() const { return prepared_.size(); }
 
  protected:
   SdlRenderBackend() = default;
@@ -42,16 +45,41 @@ class SdlRenderBackend : public RenderBackend {
   // subclass calls before it destroys the renderer.
   void Attach(SDL_Renderer* renderer);
   void ReleaseTextures();
+  // Subclasses call it when a frame is presented: prepared copies unused for a while go.
+  void EndFrame();
   bool WritePng(const PixelBuffer& pixels, const std::string& path);
   SDL_Renderer* renderer() const { return renderer_; }
   void SetError(std::string message) { lastError_ = std::move(message); }
 
  private:
-  SDL_Texture* SpriteTexture(const Sprite& sprite, float width, float height);
+  struct PreparedKey {
+    uint64_t raster;
+    int width, height;
+    uint32_t flips;
+    uint32_t color;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  struct PreparedHash {
+    size_t operator()(const PreparedKey& k) const;
+  };
+  struct Prepared {
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+
+  const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
+  SDL_Texture* RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster);
+  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
 
   SDL_Renderer* renderer_ = nullptr;
+  // The software renderer scales, mirrors and tints pixel by pixel on every draw, several times
+  // slower than a plain copy; for it an upright sprite is drawn from a copy prepared at the exact
+  // size, mirroring and colour, kept while it is used.
+  bool software_ = false;
+  uint64_t frame_ = 0;
+  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::vector<SDL_Texture*> textures_;  // by TextureId - 1; freed slots are null
   std::vector<std::pair<int, int>> textureSizes_;
   std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;  // by raster id

@@ -59,8 +59,10 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
   SDL_Surface* surface = nullptr;
   if (svg) {
     image->svg_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (image->svg_.empty()) {
-      error = "image '" + file + "' is empty";
+    // SDL_image leaks its parse result when an SVG yields no size, so text that is plainly not
+    // an SVG is turned away here.
+    if (image->svg_.find("<svg") == std::string::npos) {
+      error = "image '" + file + "' is not an SVG document";
       return nullptr;
     }
     surface = RenderSvg(image->svg_, 0);

@@ -63,6 +63,7 @@ void WindowBackend::Present() {
   }
   SDL_RenderPresent(renderer());
   frameDrawn_ = false;
+  EndFrame();
 }
 
 bool WindowBackend::SaveScreenshot(const std::string& path) {

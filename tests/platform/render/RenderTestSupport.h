@@ -69,10 +69,11 @@ struct RenderScene {
     return pixels.At(static_cast<int>(s.x), static_cast<int>(s.y));
   }
 
+  // The world goes first: it calls its systems as it closes.
   Log log;
-  World world;
   std::unique_ptr<OffscreenBackend> backend;
   Renderer renderer;
+  World world;
   SceneObject* cameraObject = nullptr;
   Camera* camera = nullptr;
   PixelBuffer pixels;

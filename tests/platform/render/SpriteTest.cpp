@@ -58,32 +58,31 @@ TEST(RenderSprite, SettingsNameSpritesAndReportBadOnes) {
   }
 }
 
-TEST(RenderSprite, SvgIsRasterisedOncePerSizeAndTexturedOncePerBackend) {
+TEST(RenderSprite, SvgIsRasterisedOncePerSizeBucket) {
   test::RenderScene scene(320, 180);  // 18 pixels per unit
   auto* r = scene.AddSprite("square", "sprites/test/square.svg", {0, 0, 0});
   scene.Draw();  // the first drawing size
   uint64_t before = SpriteImage::Rasterizations();
-  size_t textures = scene.backend->spriteTextureCount();
 
   scene.Draw();
   r->transform().setLocalScale({1.05f, 1.05f, 1});  // within the same size bucket
   scene.Draw();
   EXPECT_EQ(SpriteImage::Rasterizations(), before);
-  EXPECT_EQ(scene.backend->spriteTextureCount(), textures);
 
   r->transform().setLocalScale({3, 3, 1});
   scene.Draw();
+  r->transform().setEulerAngles({0, 0, 30});  // drawn another way, from the same raster
   scene.Draw();
   EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
-  EXPECT_EQ(scene.backend->spriteTextureCount(), textures + 1);
+  EXPECT_EQ(scene.PixelAtWorld({1.4f, 0}), (Rgba8{255, 255, 255, 255}));
 
-  // A second back end makes its own texture from the raster already made.
+  // A second back end makes its own textures from the rasters already made.
   test::RenderScene other(320, 180);
   auto* copy = other.AddSprite("square", "sprites/test/square.svg", {0, 0, 0});
   copy->transform().setLocalScale({3, 3, 1});
   other.Draw();
   EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
-  EXPECT_EQ(other.backend->spriteTextureCount(), 1u);
+  EXPECT_EQ(other.backend->preparedTextureCount(), 1u);
 }
 
 TEST(RenderSprite, ColourSettings) {
