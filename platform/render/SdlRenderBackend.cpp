@@ -53,6 +53,7 @@ void SdlRenderBackend::ReleaseTextures() {
   textures_.clear();
   spriteTextures_.clear();
   prepared_.clear();
+  preparedBytes_ = 0;
 }
 
 void SdlRenderBackend::Clear(Color color) {
@@ -156,7 +157,7 @@ SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteI
 size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height)) + 0x632BE59BD9B4E019ull + (h << 6);
-  h ^= (static_cast<uint64_t>(k.color) << 2 | k.flips) + 0x8CB92BA72F3D8DD7ull + (h >> 2);
+  h ^= k.flips + 0x8CB92BA72F3D8DD7ull + (h >> 2);
   return static_cast<size_t>(h);
 }
 
@@ -171,20 +172,12 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
     SDL_BlitSurface(raster.surface, nullptr, copy, nullptr);
   else
     SDL_SoftStretchLinear(raster.surface, nullptr, copy, nullptr);
-  // Mirror and tint in place (straight alpha, 4 bytes a pixel in R, G, B, A order).
-  const uint8_t mod[4] = {static_cast<uint8_t>(key.color >> 24), static_cast<uint8_t>(key.color >> 16),
-                          static_cast<uint8_t>(key.color >> 8), static_cast<uint8_t>(key.color)};
-  bool tint = key.color != 0xFFFFFFFFu;
   auto* bytes = static_cast<uint8_t*>(copy->pixels);
-  for (int y = 0; y < key.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * copy->pitch);
-    if (key.flips & 1u) std::reverse(row, row + key.width);
-    if (tint)
-      for (int x = 0; x < key.width; ++x) {
-        auto* p = reinterpret_cast<uint8_t*>(row + x);
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((p[i] * mod[i] + 127) / 255);
-      }
-  }
+  if (key.flips & 1u)
+    for (int y = 0; y < key.height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * copy->pitch);
+      std::reverse(row, row + key.width);
+    }
   if (key.flips & 2u)
     for (int y = 0; y < key.height / 2; ++y) {
       auto* a = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * copy->pitch);
@@ -195,18 +188,25 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
   SDL_FreeSurface(copy);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  prepared_.emplace(key, Prepared{t, frame_});
+  size_t size = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+  prepared_.emplace(key, Prepared{t, frame_, size});
+  preparedBytes_ += size;
   return t;
 }
 
 void SdlRenderBackend::EndFrame() {
-  ++frame_;
-  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second; over
+  // the budget, every copy the frame just presented did not use goes at once.
   constexpr uint64_t kKeepFrames = 120;
-  if (frame_ % 60 != 0) return;
+  constexpr size_t kBudgetBytes = size_t{64} << 20;
+  bool overBudget = preparedBytes_ > kBudgetBytes;
+  ++frame_;
+  if (frame_ % 60 != 0 && !overBudget) return;
+  uint64_t keepFrom = overBudget ? frame_ - 1 : (frame_ > kKeepFrames ? frame_ - kKeepFrames : 0);
   for (auto it = prepared_.begin(); it != prepared_.end();) {
-    if (it->second.lastUsed + kKeepFrames < frame_) {
+    if (it->second.lastUsed < keepFrom) {
       SDL_DestroyTexture(it->second.texture);
+      preparedBytes_ -= it->second.bytes;
       it = prepared_.erase(it);
     } else {
       ++it;
@@ -233,11 +233,12 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     SDL_Color m = ToSdl(color);
     if (m.a == 0) return true;
     PreparedKey key{raster->id, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
-                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u),
-                    static_cast<uint32_t>(m.r) << 24 | static_cast<uint32_t>(m.g) << 16 |
-                        static_cast<uint32_t>(m.b) << 8 | m.a};
+                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
     if (key.width <= 0 || key.height <= 0) return true;
     if (SDL_Texture* t = PreparedTexture(*raster, key)) {
+      // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
+      SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+      SDL_SetTextureAlphaMod(t, m.a);
       SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), static_cast<float>(key.width),
                     static_cast<float>(key.height)};
       SDL_RenderCopyF(renderer_, t, nullptr, &dst);

@@ -56,7 +56,6 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t raster;
     int width, height;
     uint32_t flips;
-    uint32_t color;
     bool operator==(const PreparedKey&) const = default;
   };
   struct PreparedHash {
@@ -65,6 +64,7 @@ class SdlRenderBackend : public RenderBackend {
   struct Prepared {
     SDL_Texture* texture;
     uint64_t lastUsed;
+    size_t bytes;
   };
 
   const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
@@ -74,11 +74,13 @@ class SdlRenderBackend : public RenderBackend {
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
 
   SDL_Renderer* renderer_ = nullptr;
-  // The software renderer scales, mirrors and tints pixel by pixel on every draw, several times
-  // slower than a plain copy; for it an upright sprite is drawn from a copy prepared at the exact
-  // size, mirroring and colour, kept while it is used.
+  // The software renderer scales and mirrors pixel by pixel on every draw, several times slower
+  // than a plain copy; for it an upright sprite is drawn from a copy prepared at the exact size
+  // and mirroring, kept while it is used. Sizes that change every frame (zooms, scale tweens)
+  // would pile up copies, hence the byte budget.
   bool software_ = false;
   uint64_t frame_ = 0;
+  size_t preparedBytes_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::vector<SDL_Texture*> textures_;  // by TextureId - 1; freed slots are null
   std::vector<std::pair<int, int>> textureSizes_;

@@ -109,8 +109,23 @@ void BM_RenderLevelFrame200Sprites(benchmark::State& state) { Run(state, Layout:
 void BM_RenderLevelFrame200SpritesSomeTurned(benchmark::State& state) { Run(state, Layout::LevelTurned); }
 void BM_RenderOverdrawFrame200Sprites(benchmark::State& state) { Run(state, Layout::Overdraw); }
 
+// The follow camera's zoom: the view size steps by 0.05 a frame between 5 and 6, so every frame
+// draws every sprite at a new size.
+void BM_RenderLevelFrame200SpritesZooming(benchmark::State& state) {
+  Scene scene(Layout::Level);
+  auto* camera = bv::Camera::main(scene.world);
+  float step = 0.05f;
+  for (auto _ : state) {
+    if (camera->orthographicSize + step > 6.001f || camera->orthographicSize + step < 4.999f) step = -step;
+    camera->orthographicSize += step;
+    scene.world.Frame(1.0 / 60);
+  }
+  state.counters["sprites"] = scene.renderer.lastFrame().visible;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RenderLevelFrame200Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLevelFrame200SpritesSomeTurned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevelFrame200SpritesZooming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderOverdrawFrame200Sprites)->Unit(benchmark::kMillisecond);
