@@ -1,0 +1,108 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace bv {
+
+Renderer::Renderer(RenderBackend* backend) : backend_(backend) {
+  items_.reserve(512);
+  lines_.reserve(256);
+}
+
+void Renderer::DrawLine(Vector3 from, Vector3 to, Color color, float duration) {
+  lines_.push_back({from, to, color, duration > 0 ? duration : 0});
+}
+
+int Renderer::AddOverlayDrawer(OverlayDrawer drawer) {
+  overlays_.emplace_back(nextOverlayId_, std::move(drawer));
+  return nextOverlayId_++;
+}
+
+void Renderer::RemoveOverlayDrawer(int id) {
+  // Emptied rather than erased: a drawer may remove itself or another while drawing.
+  for (auto& [key, drawer] : overlays_)
+    if (key == id) drawer = nullptr;
+}
+
+void Renderer::OnRender(World& world) {
+  stats_ = {};
+  if (!backend_) {
+    AgeLines(world);
+    return;
+  }
+  Camera* camera = Camera::main(world);
+  if (camera) {
+    camera->SetScreenSize(backend_->width(), backend_->height());
+    backend_->Clear(camera->backgroundColor);
+    DrawWorld(world, *camera);
+  } else {
+    backend_->Clear(Color::Black());
+  }
+
+  for (auto& [id, drawer] : overlays_)
+    if (drawer) drawer(*backend_, camera);
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const auto& o) { return !o.second; }),
+                  overlays_.end());
+  if (presentEachFrame_) backend_->Present();
+  AgeLines(world);
+}
+
+void Renderer::AgeLines(World& world) {
+  float dt = world.time().deltaTime();
+  for (Line& line : lines_) line.remaining -= dt;
+  // A line of no duration has been drawn once now; the others last until their time is used up.
+  lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.remaining <= 0; }),
+               lines_.end());
+}
+
+void Renderer::DrawWorld(World& world, const Camera& camera) {
+  WorldRect view = camera.ViewRect();
+  items_.clear();
+  for (const SpriteRenderer* r : SpriteRenderer::Enabled()) {
+    if (&r->world() != &world || !r->sprite || !r->isActiveAndEnabled()) continue;
+    Item item{r->sortingLayer.index(), r->sortingOrder, r->creationOrder(), r, r->WorldCorners()};
+    WorldRect box{item.corners[0], item.corners[0]};
+    for (const Vector2& p : item.corners) {
+      box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+      box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    if (!box.Overlaps(view)) {
+      ++stats_.culled;
+      continue;
+    }
+    items_.push_back(item);
+  }
+  // Creation order makes every key distinct, so the plain sort is as stable as a stable one
+  // (which would allocate a buffer every frame).
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.creation < b.creation;
+  });
+  stats_.visible = static_cast<int>(items_.size());
+
+  auto toScreen = [&](Vector2 p) { return camera.WorldToScreenPoint(Vector3(p)).xy(); };
+  for (const Item& item : items_) {
+    std::array<Vector2, 4> screen;
+    for (size_t i = 0; i < 4; ++i) screen[i] = toScreen(item.corners[i]);
+    if (!backend_->DrawSpriteQuad(*item.renderer->sprite, screen, item.renderer->color)) {
+      ++stats_.placeholders;
+      ReportUndrawable(world, *item.renderer);
+    }
+  }
+
+  for (const Line& line : lines_) backend_->DrawLine(toScreen(line.from.xy()), toScreen(line.to.xy()), line.color);
+}
+
+void Renderer::ReportUndrawable(World& world, const SpriteRenderer& renderer) {
+  const std::string& path = renderer.sprite->path();
+  if (reported_.insert(path).second)
+    world.log().Error("sprite '" + path + "' cannot be drawn, showing a placeholder on '" +
+                      renderer.object().name() + "': " + backend_->lastError());
+}
+
+}  // namespace bv

@@ -1,0 +1,148 @@
+#include "platform/render/SpriteImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace bv {
+namespace {
+std::atomic<uint64_t> gRasterizations{0};
+std::atomic<uint64_t> gNextRasterId{1};
+
+// Largest side a raster may have; beyond it the texture costs more than any screen shows.
+constexpr int kMaxRasterSide = 4096;
+constexpr int kBucketsPerOctave = 4;
+constexpr int kMinBucket = -8 * kBucketsPerOctave;
+constexpr int kMaxBucket = 4 * kBucketsPerOctave;
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  std::string lower = s;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string suf(suffix);
+  return lower.size() >= suf.size() && lower.compare(lower.size() - suf.size(), suf.size(), suf) == 0;
+}
+
+SDL_Surface* ToRgba32(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+SDL_Surface* RenderSvg(const std::string& svg, int width) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  return ToRgba32(s);
+}
+}  // namespace
+
+std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::string& error) {
+  std::shared_ptr<SpriteImage> image(new SpriteImage());
+  image->file_ = file;
+  bool svg = EndsWith(file, ".svg");
+  if (!svg && !EndsWith(file, ".png")) {
+    error = "'" + file + "' is neither an .svg nor a .png image";
+    return nullptr;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open image '" + file + "'";
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    image->svg_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // SDL_image leaks its parse result when an SVG yields no size, so text that is plainly not
+    // an SVG is turned away here.
+    if (image->svg_.find("<svg") == std::string::npos) {
+      error = "image '" + file + "' is not an SVG document";
+      return nullptr;
+    }
+    surface = RenderSvg(image->svg_, 0);
+  } else {
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    surface = rw ? ToRgba32(IMG_LoadPNG_RW(rw)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  }
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    error = "image '" + file + "' does not decode: " + (surface ? "it is empty" : SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  ++gRasterizations;
+  image->width_ = surface->w;
+  image->height_ = surface->h;
+  auto raster = std::make_unique<Raster>();
+  raster->id = gNextRasterId++;
+  raster->surface = surface;
+  raster->width = surface->w;
+  raster->height = surface->h;
+  raster->bucket = 0;
+  image->rasters_.push_back(std::move(raster));
+  return image;
+}
+
+SpriteImage::~SpriteImage() {
+  for (auto& r : rasters_) SDL_FreeSurface(r->surface);
+}
+
+int SpriteImage::BucketFor(float scale) {
+  if (!(scale > 0)) return kMinBucket;
+  // The small slack keeps an exact bucket scale (1, 2, 0.5...) in its own bucket despite rounding.
+  int b = static_cast<int>(std::ceil(std::log2(scale) * kBucketsPerOctave - 1e-3f));
+  return std::clamp(b, kMinBucket, kMaxBucket);
+}
+
+float SpriteImage::BucketScale(int bucket) {
+  return std::exp2(static_cast<float>(bucket) / kBucketsPerOctave);
+}
+
+uint64_t SpriteImage::Rasterizations() { return gRasterizations.load(); }
+
+std::string SpriteImage::lastError() const {
+  std::lock_guard lock(mutex_);
+  return lastError_;
+}
+
+const SpriteImage::Raster* SpriteImage::RasterFor(float scale) {
+  std::lock_guard lock(mutex_);
+  if (svg_.empty()) return rasters_.empty() ? nullptr : rasters_.front().get();
+  int bucket = BucketFor(scale);
+  // Keep the larger side within the cap by stepping down whole buckets.
+  while (bucket > kMinBucket &&
+         std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(kMaxRasterSide))
+    --bucket;
+  for (auto& r : rasters_)
+    if (r->bucket == bucket) return r->surface ? r.get() : nullptr;
+  return Rasterize(bucket);
+}
+
+const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
+  int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+  SDL_Surface* surface = RenderSvg(svg_, width);
+  auto raster = std::make_unique<Raster>();
+  raster->bucket = bucket;
+  if (!surface) {
+    // Remembered, so a size that fails is not retried every frame.
+    lastError_ = "image '" + file_ + "' does not render at " + std::to_string(width) + " pixels: " + SDL_GetError();
+    rasters_.push_back(std::move(raster));
+    return nullptr;
+  }
+  ++gRasterizations;
+  raster->id = gNextRasterId++;
+  raster->surface = surface;
+  raster->width = surface->w;
+  raster->height = surface->h;
+  rasters_.push_back(std::move(raster));
+  return rasters_.back().get();
+}
+
+}  // namespace bv

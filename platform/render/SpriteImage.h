@@ -1,0 +1,60 @@
+#pragma once
+// The pixels behind one image file: a PNG decoded once, or an SVG kept as text and rasterised at
+// the sizes the screen asks for, each size once. Shared by every sprite and every back end that
+// names the file. Back-end header: only the render back-end sources include it.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace bv {
+
+class SpriteImage {
+ public:
+  struct Raster {
+    uint64_t id = 0;                 // unique in the process: back ends key their textures by it
+    SDL_Surface* surface = nullptr;  // RGBA32, owned by the image, lives as long as it
+    int width = 0, height = 0;
+    int bucket = 0;
+  };
+
+  // nullptr with a message when the file is missing, of an unknown kind or does not decode.
+  static std::shared_ptr<SpriteImage> Load(const std::string& file, std::string& error);
+  ~SpriteImage();
+  SpriteImage(const SpriteImage&) = delete;
+  SpriteImage& operator=(const SpriteImage&) = delete;
+
+  const std::string& file() const { return file_; }
+  bool isVector() const { return !svg_.empty(); }
+  // Natural size in pixels (an SVG's own width and height).
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // A raster to draw at `scale` times the natural size. Vector images are rendered per size
+  // bucket (steps of 2^(1/4), about 19 %), rounded up so that drawing only ever shrinks a raster a
+  // little; a bitmap has its one raster. nullptr when rendering fails: lastError() says why.
+  // Safe from any thread; the pointer stays valid as long as the image.
+  const Raster* RasterFor(float scale);
+  std::string lastError() const;
+
+  static int BucketFor(float scale);
+  static float BucketScale(int bucket);
+  // Rasterisations done in this process, loads included (tests and benchmarks).
+  static uint64_t Rasterizations();
+
+ private:
+  SpriteImage() = default;
+  const Raster* Rasterize(int bucket);  // mutex held
+
+  mutable std::mutex mutex_;
+  std::string file_;
+  std::string svg_;
+  int width_ = 0, height_ = 0;
+  std::vector<std::unique_ptr<Raster>> rasters_;
+  std::string lastError_;
+};
+
+}  // namespace bv

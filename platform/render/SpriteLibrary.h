@@ -1,0 +1,34 @@
+#pragma once
+// Where sprites come from: each image file is read once and each (file, pixels per unit, pivot)
+// gives one shared Sprite. It holds only immutable assets (and their raster caches), so one
+// library serves the whole process; loading is safe from a worker thread.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/render/Sprite.h"
+
+namespace bv {
+
+class SpriteLibrary {
+ public:
+  static SpriteLibrary& Shared();
+
+  // `path` is relative to contentRoot ("sprites/hill.svg"). Never null: when the file is missing
+  // or does not decode, the sprite is not valid() and draws as the placeholder, and *error (when
+  // given) says why. Failures are not cached, so a fixed file loads on the next try.
+  SpriteHandle Load(const std::string& contentRoot, std::string_view path, const SpriteOptions& options = {},
+                    std::string* error = nullptr);
+  // The same for a file named directly (tools, tests).
+  SpriteHandle LoadFile(const std::string& file, const SpriteOptions& options = {}, std::string* error = nullptr);
+
+ private:
+  SpriteHandle LoadAs(std::string_view name, const std::string& file, const SpriteOptions& options, std::string* error);
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<SpriteImage>> images_;  // by file
+  std::unordered_map<std::string, SpriteHandle> sprites_;                 // by file and options
+};
+
+}  // namespace bv

@@ -1,0 +1,95 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/core/World.h"
+
+namespace bv {
+namespace {
+std::vector<SpriteRenderer*>& EnabledList() {
+  static std::vector<SpriteRenderer*> renderers = [] {
+    std::vector<SpriteRenderer*> v;
+    v.reserve(1024);
+    return v;
+  }();
+  return renderers;
+}
+uint64_t gNextCreationOrder = 1;
+}  // namespace
+
+BV_DEFINE_COMPONENT(SpriteRenderer)
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Field("sprite", &SpriteRenderer::sprite);
+  t.Field("color", &SpriteRenderer::color);
+  t.Field("flipX", &SpriteRenderer::flipX);
+  t.Field("flipY", &SpriteRenderer::flipY);
+  t.Field("sortingLayer", &SpriteRenderer::sortingLayer);
+  t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+  t.Field("size", &SpriteRenderer::size);
+}
+
+SpriteRenderer::SpriteRenderer() : creationOrder_(gNextCreationOrder++) {}
+
+SpriteRenderer::~SpriteRenderer() { SpriteRenderer::OnDisable(); }
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return EnabledList(); }
+
+void SpriteRenderer::OnEnable() {
+  auto& list = EnabledList();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void SpriteRenderer::OnDisable() {
+  auto& list = EnabledList();
+  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) {
+    *it = list.back();
+    list.pop_back();
+  }
+}
+
+Vector2 SpriteRenderer::drawSize() const {
+  if (size.x > 0 && size.y > 0) return size;
+  return sprite ? sprite->size() : Vector2{};
+}
+
+std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
+  Vector2 s = drawSize();
+  Vector2 pivot = sprite ? sprite->pivot() : Vector2{0.5f, 0.5f};
+  float left = -pivot.x * s.x, right = (1 - pivot.x) * s.x;
+  float bottom = -pivot.y * s.y, top = (1 - pivot.y) * s.y;
+  // Flips mirror about the pivot, like a negative scale.
+  if (flipX) {
+    left = -left;
+    right = -right;
+  }
+  if (flipY) {
+    top = -top;
+    bottom = -bottom;
+  }
+  // The object's full world transform as origin plus two axes, so parents' rotations, scales and
+  // half turns about y all come through.
+  const Transform& t = transform();
+  Vector2 origin = t.position().xy();
+  Vector2 ax = t.TransformPoint({1, 0, 0}).xy() - origin;
+  Vector2 ay = t.TransformPoint({0, 1, 0}).xy() - origin;
+  auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
+  return {at(left, top), at(right, top), at(right, bottom), at(left, bottom)};
+}
+
+WorldRect SpriteRenderer::bounds() const {
+  if (!sprite && !(size.x > 0 && size.y > 0)) {
+    Vector2 p = transform().position().xy();
+    return {p, p};
+  }
+  auto c = WorldCorners();
+  WorldRect r{c[0], c[0]};
+  for (const Vector2& p : c) {
+    r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+    r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
+  }
+  return r;
+}
+
+}  // namespace bv

@@ -1,0 +1,50 @@
+#pragma once
+// Draws a sprite at its object's world position, rotation and scale. The sprite's pivot sits on
+// the object's position; a negative x scale, a half turn about y and flipX all mirror it. `size`,
+// when both sides are positive, stretches the sprite to that many world units (ground strips)
+// before the object's scale applies. Draw order: sortingLayer, then sortingOrder, then the order
+// the renderers were made.
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Color.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render/Sprite.h"
+
+namespace bv {
+
+class SpriteRenderer : public Component {
+  BV_COMPONENT(SpriteRenderer)
+ public:
+  SpriteRenderer();
+  ~SpriteRenderer() override;
+
+  SpriteHandle sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  SortingLayer sortingLayer;  // "Default"
+  int sortingOrder = 0;
+  Vector2 size{0, 0};
+
+  // Size in world units before the object's scale: `size` when set, else the sprite's own.
+  Vector2 drawSize() const;
+  // Corners in the world (image top-left, top-right, bottom-right, bottom-left).
+  std::array<Vector2, 4> WorldCorners() const;
+  // The box around the drawn sprite in the world; empty at the object's position without a sprite.
+  WorldRect bounds() const;
+  uint64_t creationOrder() const { return creationOrder_; }
+
+  // Enabled renderers of every world (the Renderer keeps those of its own world).
+  static const std::vector<SpriteRenderer*>& Enabled();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  uint64_t creationOrder_;
+};
+
+}  // namespace bv

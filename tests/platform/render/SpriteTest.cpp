@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/render/SpriteImage.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+namespace bv {
+namespace {
+
+TEST(RenderSprite, SettingsNameSpritesAndReportBadOnes) {
+  Log log;
+  World world(log);
+  test::RecordingBindContext ctx(world);
+  SpriteHandle sprite;
+
+  ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, "sprites/test/halves.svg", ctx));
+  ASSERT_TRUE(sprite && sprite->valid());
+  EXPECT_EQ(sprite->path(), "sprites/test/halves.svg");
+  EXPECT_FLOAT_EQ(sprite->size().x, 2.f);  // 200 pixels at 100 per unit
+  EXPECT_FLOAT_EQ(sprite->size().y, 1.f);
+  EXPECT_EQ(sprite->pivot(), (Vector2{0.5f, 0.5f}));
+  EXPECT_EQ(FieldCodec<SpriteHandle>::Write(sprite), "sprites/test/halves.svg");
+
+  nlohmann::json detailed = {{"path", "sprites/test/halves.svg"}, {"pixelsPerUnit", 50}, {"pivot", {0.5, 0}}};
+  ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, detailed, ctx));
+  EXPECT_FLOAT_EQ(sprite->size().x, 4.f);
+  EXPECT_EQ(sprite->pivot(), (Vector2{0.5f, 0}));
+  EXPECT_EQ(SpriteLibrary::Shared().Load(test::kContent, "sprites/test/halves.svg", {50, {0.5f, 0}}), sprite)
+      << "one shared sprite per file and options";
+  ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, nullptr, ctx));
+  EXPECT_FALSE(sprite);
+  EXPECT_TRUE(ctx.errors.empty());
+
+  std::string broken = testing::TempDir() + "render_broken.svg";
+  std::ofstream(broken) << "this is not an image";
+  std::string notImage = testing::TempDir() + "render_notes.txt";
+  std::ofstream(notImage) << "hello";
+  struct Bad {
+    nlohmann::json value;
+    const char* mentions;
+  };
+  const Bad bad[] = {
+      {"sprites/test/no-such.svg", "no-such.svg"},
+      {broken, "render_broken.svg"},
+      {notImage, "render_notes.txt"},
+      {42, "sprite"},
+      {{{"path", "sprites/test/halves.svg"}, {"pixelsPerUnit", 0}}, "pixelsPerUnit"},
+      {{{"pixelsPerUnit", 10}}, "path"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.value.dump());
+    ctx.errors.clear();
+    SpriteHandle out;
+    EXPECT_FALSE(FieldCodec<SpriteHandle>::Read(out, b.value, ctx));
+    ASSERT_EQ(ctx.errors.size(), 1u);
+    EXPECT_NE(ctx.errors[0].find(b.mentions), std::string::npos) << ctx.errors[0];
+  }
+}
+
+TEST(RenderSprite, SvgIsRasterisedOncePerSizeBucket) {
+  test::RenderScene scene(320, 180);  // 18 pixels per unit
+  auto* r = scene.AddSprite("square", "sprites/test/square.svg", {0, 0, 0});
+  scene.Draw();  // the first drawing size
+  uint64_t before = SpriteImage::Rasterizations();
+
+  scene.Draw();
+  r->transform().setLocalScale({1.05f, 1.05f, 1});  // within the same size bucket
+  scene.Draw();
+  EXPECT_EQ(SpriteImage::Rasterizations(), before);
+
+  r->transform().setLocalScale({3, 3, 1});
+  scene.Draw();
+  r->transform().setEulerAngles({0, 0, 30});  // drawn another way, from the same raster
+  scene.Draw();
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  EXPECT_EQ(scene.PixelAtWorld({1.4f, 0}), (Rgba8{255, 255, 255, 255}));
+
+  // A second back end makes its own textures from the rasters already made.
+  test::RenderScene other(320, 180);
+  auto* copy = other.AddSprite("square", "sprites/test/square.svg", {0, 0, 0});
+  copy->transform().setLocalScale({3, 3, 1});
+  other.Draw();
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  EXPECT_EQ(other.backend->preparedTextureCount(), 1u);
+}
+
+TEST(RenderSprite, ColourSettings) {
+  Log log;
+  World world(log);
+  test::RecordingBindContext ctx(world);
+  struct Case {
+    nlohmann::json value;
+    Color expected;
+  };
+  const Case good[] = {
+      {{1, 0.5, 0}, {1, 0.5f, 0, 1}},
+      {{0, 0, 0, 0.25}, {0, 0, 0, 0.25f}},
+      {{{"r", 0.2}, {"a", 0.5}}, {0.2f, 1, 1, 0.5f}},
+      {"#ff000080", Color::FromBytes(255, 0, 0, 128)},
+      {"#00FF00", {0, 1, 0, 1}},
+  };
+  for (const Case& c : good) {
+    SCOPED_TRACE(c.value.dump());
+    Color out;
+    EXPECT_TRUE(FieldCodec<Color>::Read(out, c.value, ctx));
+    EXPECT_EQ(out, c.expected);
+  }
+  for (const nlohmann::json& bad : {nlohmann::json{1, 0}, nlohmann::json("#12345"), nlohmann::json("red"),
+                                    nlohmann::json{1, "x", 0}, nlohmann::json(true)}) {
+    Color out;
+    EXPECT_FALSE(FieldCodec<Color>::Read(out, bad, ctx)) << bad.dump();
+  }
+  EXPECT_EQ(ctx.errors.size(), 5u);
+
+  SortingLayer layer;
+  ctx.errors.clear();
+  EXPECT_TRUE(FieldCodec<SortingLayer>::Read(layer, "Foreground", ctx));
+  EXPECT_EQ(layer, SortingLayer::Foreground());
+  EXPECT_FALSE(FieldCodec<SortingLayer>::Read(layer, "Sky", ctx));
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_NE(ctx.errors[0].find("Background, Default, Foreground, UI"), std::string::npos) << ctx.errors[0];
+}
+
+}  // namespace
+}  // namespace bv
