@@ -1,6 +1,10 @@
 #include "app/Application.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -14,7 +18,12 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tweener.h"
 
@@ -31,6 +40,9 @@ struct Application::Services {
   ContentSceneLoader scenes;
   Input input;
   std::unique_ptr<InputScript> script;
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<RenderBackend> backend;
+  Renderer renderer;
   Tweener tweener;
   std::unique_ptr<Audio> audio;
   ~Services() { KeyValueStore::Install(nullptr); }
@@ -110,6 +122,7 @@ int Application::SetUp() {
   if (!device) device = std::make_unique<SilentAudioDevice>();
   services_->audio = std::make_unique<Audio>(std::move(device), log_);
   world_->AddSystem(services_->audio.get());
+  world_->AddSystem(&services_->renderer);
 
   std::string scene = options_.scene;
   if (scene.empty()) {
@@ -139,14 +152,83 @@ bool Application::FinishedAfter(double seconds) const {
 
 int Application::RunHeadless() {
   constexpr double kFrame = 1.0 / 60.0;
-  const double seconds = options_.seconds.value_or(60.0);
-  while (!FinishedAfter(seconds)) world_->Frame(kFrame);
+  const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
+  // Drawing costs far more than simulating, so a headless run draws only the frame it keeps.
+  while (!FinishedAfter(seconds)) {
+    const bool last = FinishedAfter(seconds - kFrame);
+    if (last && !options_.screenshotFile.empty() && !services_->backend) {
+      std::string error;
+      services_->backend = OffscreenBackend::Create(1280, 720, &error);
+      if (!services_->backend) log_.Error("no offscreen renderer: " + error);
+      services_->renderer.setBackend(services_->backend.get());
+    }
+    world_->Frame(kFrame);
+  }
+  if (!options_.screenshotFile.empty()) SaveScreenshot();
   return 0;
 }
 
+void Application::SaveScreenshot() {
+  RenderBackend* backend = services_->renderer.backend();
+  if (!backend) return;
+  if (backend->SaveScreenshot(options_.screenshotFile))
+    log_.Info("screenshot written to " + options_.screenshotFile);
+  else
+    log_.Error("cannot write the screenshot " + options_.screenshotFile + ": " + backend->lastError());
+}
+
 int Application::RunWindowed() {
-  std::cerr << "brenvolt: no window back end in this build; use --headless\n";
-  return 2;
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    log_.Error(std::string("SDL cannot start: ") + SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  auto window = WindowBackend::Create({}, &error);
+  if (!window) {
+    std::cout << "brenvolt: cannot open a window (" << error << "); running headless instead\n";
+    SDL_Quit();
+    return RunHeadless();
+  }
+  WindowBackend* win = window.get();
+  services_->backend = std::move(window);
+  services_->renderer.setBackend(win);
+  services_->renderer.setPresentEachFrame(false);
+  if (!options_.recordFile.empty()) {
+    services_->recorder = std::make_unique<InputRecorder>(options_.recordFile);
+    services_->input.AddListener(services_->recorder.get());
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool running = true;
+  while (running) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) win->ToggleFullscreen();
+      FeedSdlEvent(services_->input, event);
+    }
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    world_->Frame(dt);
+    const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds));
+    if (finishing && !options_.screenshotFile.empty()) SaveScreenshot();  // drawn, not yet presented
+    win->Present();
+    if (finishing) break;
+
+    // Without vsync (software renderers) cap the frame rate instead of spinning a core.
+    int fps = world_->time().targetFrameRate() > 0 ? world_->time().targetFrameRate() : 60;
+    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+  }
+  if (services_->recorder) {
+    if (!services_->recorder->Save(error)) log_.Error(error);
+  }
+  services_->renderer.setBackend(nullptr);
+  services_->backend.reset();
+  SDL_Quit();
+  return 0;
 }
 
 void Application::WriteReport() {

@@ -29,6 +29,9 @@ class Application {
   int RunHeadless();
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
+  void SaveScreenshot();
+  // A headless run without --seconds stops after this much of its clock.
+  static constexpr double kDefaultHeadlessSeconds = 60.0;
   void WriteReport();
 
   Options options_;
