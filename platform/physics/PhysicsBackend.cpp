@@ -628,9 +628,12 @@ void PhysicsBackend::Deliver(ContactPair& p, Pending what) {
   Collider* second = p.b;
   if (p.trigger && !first->isTrigger && second->isTrigger) std::swap(first, second);
   auto notify = [&](Collider& self, Collider& other) {
+    uint8_t side = &self == p.a ? 1 : 2;
+    if (what == Pending::Enter) p.toldEnter |= side;
+    if (exit && !(p.toldEnter & side)) return;  // its Enter was cut short
     Collision collision;
     if (!p.trigger) {
-      bool selfIsA = &self == p.a;
+      bool selfIsA = side == 1;
       collision.collider = &other;
       collision.otherCollider = &self;
       collision.rigidbody = other.attachedRigidbody();
@@ -655,6 +658,7 @@ void PhysicsBackend::Deliver(ContactPair& p, Pending what) {
   };
   notify(*first, *second);
   if (alive()) notify(*second, *first);
+  if (exit) p.toldEnter = 0;
 }
 
 void PhysicsBackend::Compact() {

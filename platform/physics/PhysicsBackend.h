@@ -83,6 +83,7 @@ class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
     int touching = 0;      // touching fixture contacts
     bool trigger = false;
     bool entered = false;  // Enter delivered, Exit not yet
+    uint8_t toldEnter = 0;  // sides (1: a, 2: b) whose components heard Enter; only they hear Exit
     bool began = false;    // first touch since the last delivery
     bool dead = false;
     Pending pending = Pending::None;
