@@ -135,17 +135,40 @@ PhysicsBackend::~PhysicsBackend() {
   b2_.SetContactFilter(nullptr);
 }
 
+namespace {
+void AngleOf(const Quaternion& q, float& angle, bool& mirrored) {
+  Vector3 r = q.Rotate({1, 0, 0});
+  Vector3 u = q.Rotate({0, 1, 0});
+  angle = std::atan2(-u.x, u.y);
+  mirrored = r.x * u.y - r.y * u.x < 0;
+}
+}  // namespace
+
 PhysicsPose PhysicsBackend::ReadPose(const Transform& t) {
   PhysicsPose pose;
   Vector3 p = t.position();
   pose.position = {p.x, p.y};
-  Quaternion q = t.rotation();
-  Vector3 r = q.Rotate({1, 0, 0});
-  Vector3 u = q.Rotate({0, 1, 0});
-  pose.angle = std::atan2(-u.x, u.y);
-  bool mirrored = r.x * u.y - r.y * u.x < 0;
+  bool mirrored = false;
+  AngleOf(t.rotation(), pose.angle, mirrored);
   Vector3 s = t.lossyScale();
   pose.scale = {mirrored ? -s.x : s.x, s.y};
+  return pose;
+}
+
+PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
+  const Transform& t = pb.object->transform();
+  PhysicsPose pose;
+  Vector3 p = t.position();
+  pose.position = {p.x, p.y};
+  Quaternion q = t.rotation();
+  const Quaternion& seen = pb.seenRotation;
+  if (q.x != seen.x || q.y != seen.y || q.z != seen.z || q.w != seen.w) {
+    pb.seenRotation = q;
+    AngleOf(q, pb.seenAngle, pb.seenMirrored);
+  }
+  pose.angle = pb.seenAngle;
+  Vector3 s = t.lossyScale();
+  pose.scale = {pb.seenMirrored ? -s.x : s.x, s.y};
   return pose;
 }
 
@@ -174,6 +197,8 @@ PhysicsBody* PhysicsBackend::CreateBody(SceneObject& object, BodyType type, Rigi
   pb->syncedPosition = pose.position;
   pb->syncedAngle = pose.angle;
   pb->applied.type = type;
+  pb->seenRotation = object.transform().rotation();
+  AngleOf(pb->seenRotation, pb->seenAngle, pb->seenMirrored);
   bodies_.push_back(std::move(pb));
   return bodies_.back().get();
 }
@@ -389,7 +414,7 @@ void PhysicsBackend::SyncTransforms() {
   for (auto& owned : bodies_) {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef || pb.body->GetType() == b2_kinematicBody) continue;
-    PhysicsPose pose = ReadPose(pb.object->transform());
+    PhysicsPose pose = ReadPose(pb);
     if (pose.position == pb.syncedPosition && pose.angle == pb.syncedAngle) continue;
     pb.body->SetTransform(ToB2(pose.position), pose.angle);
     pb.body->SetAwake(true);
@@ -424,7 +449,7 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef) continue;
     SceneObject& o = *pb.object;
-    PhysicsPose pose = ReadPose(o.transform());
+    PhysicsPose pose = ReadPose(pb);
     if (pose.scale != pb.builtScale) Rescale(pb, pose.scale);
     for (Collider* c : pb.colliders)
       if (c->builtLayer_ != o.layer()) {
@@ -451,10 +476,10 @@ void PhysicsBackend::WriteBack(PhysicsBody& pb) {
   b2Vec2 p = b->GetPosition();
   if (cur.x != p.x || cur.y != p.y) t.setPosition({p.x, p.y, cur.z});
   if (!b->IsFixedRotation()) {
-    float delta = WrapAngle(b->GetAngle() - ReadPose(t).angle);
+    float delta = WrapAngle(b->GetAngle() - ReadPose(pb).angle);
     if (delta != 0) t.setRotation(Quaternion::AngleAxis(delta * 180.f / kPi, {0, 0, 1}) * t.rotation());
   }
-  PhysicsPose back = ReadPose(t);
+  PhysicsPose back = ReadPose(pb);
   pb.syncedPosition = back.position;
   pb.syncedAngle = back.angle;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Liveness.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -25,6 +26,10 @@ struct PhysicsBody {
   // The object's pose as the physics last read or wrote it; a difference means someone moved it.
   Vector2 syncedPosition{};
   float syncedAngle = 0;  // radians
+  // The world rotation last read and what it means in 2D, so unchanged rotations cost no trigonometry.
+  Quaternion seenRotation{};
+  float seenAngle = 0;
+  bool seenMirrored = false;
 
   // Rigidbody2D settings as last given to Box2D.
   struct Applied {
