@@ -1,6 +1,7 @@
 #pragma once
 // Base of the 2D colliders. A collider gives its object a shape in the physics world: on the
-// object's Rigidbody2D when it has one, otherwise on a static body of its own. Enabling adds its
+// nearest Rigidbody2D of its object or its parents (a hand or feet trigger on a child moves with
+// the character's body), otherwise on a static body of its own. Enabling adds its
 // shapes, disabling removes them (and ends its contacts at once). The object's scale applies to the
 // shape; a negative x scale (or a half turn about y) mirrors it.
 //
@@ -57,6 +58,10 @@ class Collider : public Component {
   PhysicsBody* body_ = nullptr;  // valid while physics_ is alive
   uint32_t physicsId_ = 0;       // creation order in its world; orders query results and contacts
   int builtLayer_ = 0;
+  // Where the shapes were made in the body's frame: placement, turn (radians), signed scale.
+  Vector2 builtAt_{};
+  float builtAngle_ = 0;
+  Vector2 builtScale_{1, 1};
   bool registered_ = false;  // between OnEnable and OnDisable
   bool reportedInvalid_ = false;
   bool warnedNoPhysics_ = false;

@@ -22,6 +22,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kTeleportDistance = 2.f;
 // Below this the object is scaled to nothing and has no shapes (scale tweens pass through zero).
 constexpr float kMinScale = 1e-4f;
+// Shape placements closer than this to where they were made are not remade.
+constexpr float kShapeTolerance = 1e-5f;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -71,7 +73,8 @@ const char* CheckPolygon(const Vector2* p, int n) {
 
 class FixtureSink final : public ShapeSink {
  public:
-  FixtureSink(b2Body& body, Collider& c) : body_(body) {
+  FixtureSink(b2Body& body, Collider& c, Vector2 at, float angle)
+      : body_(body), at_(at), c_(std::cos(angle)), s_(std::sin(angle)) {
     def_.friction = std::max(0.f, c.friction);
     def_.restitution = std::max(0.f, c.bounciness);
     def_.isSensor = c.isTrigger;
@@ -83,7 +86,7 @@ class FixtureSink final : public ShapeSink {
   void Polygon(const Vector2* points, int count) override {
     if (const char* why = CheckPolygon(points, count)) return Invalid(why);
     b2Vec2 v[b2_maxPolygonVertices];
-    for (int i = 0; i < count; ++i) v[i] = ToB2(points[i]);
+    for (int i = 0; i < count; ++i) v[i] = ToB2(Place(points[i]));
     b2PolygonShape shape;
     shape.Set(v, count);
     Create(shape);
@@ -91,7 +94,7 @@ class FixtureSink final : public ShapeSink {
   void Circle(Vector2 center, float radius) override {
     if (!Finite(center) || !std::isfinite(radius) || radius < b2_linearSlop) return Invalid("the radius is too small");
     b2CircleShape shape;
-    shape.m_p = ToB2(center);
+    shape.m_p = ToB2(Place(center));
     shape.m_radius = radius;
     Create(shape);
   }
@@ -99,7 +102,7 @@ class FixtureSink final : public ShapeSink {
     if (!Finite(a) || !Finite(b)) return Invalid("a point is not a finite number");
     if ((b - a).SqrLength() < b2_linearSlop * b2_linearSlop) return;
     b2EdgeShape shape;
-    shape.SetTwoSided(ToB2(a), ToB2(b));
+    shape.SetTwoSided(ToB2(Place(a)), ToB2(Place(b)));
     Create(shape);
   }
   void Invalid(const char* reason) override {
@@ -108,11 +111,14 @@ class FixtureSink final : public ShapeSink {
   const char* reason() const { return reason_; }
 
  private:
+  Vector2 Place(Vector2 p) const { return at_ + Vector2{c_ * p.x - s_ * p.y, s_ * p.x + c_ * p.y}; }
   void Create(const b2Shape& shape) {
     def_.shape = &shape;
     body_.CreateFixture(&def_);
   }
   b2Body& body_;
+  Vector2 at_;
+  float c_, s_;
   b2FixtureDef def_;
   const char* reason_ = nullptr;
 };
@@ -193,7 +199,6 @@ PhysicsBody* PhysicsBackend::CreateBody(SceneObject& object, BodyType type, Rigi
   pb->object = &object;
   pb->objectRef = &object;
   pb->rigidbody = rb;
-  pb->builtScale = pose.scale;
   pb->syncedPosition = pose.position;
   pb->syncedAngle = pose.angle;
   pb->applied.type = type;
@@ -209,11 +214,29 @@ void PhysicsBackend::DestroyBody(PhysicsBody* pb) {
   if (it != bodies_.end()) bodies_.erase(it);
 }
 
+PhysicsBackend::ShapeFrame PhysicsBackend::FrameOf(const Collider& c, const PhysicsBody& pb, const PhysicsPose& bodyPose) {
+  if (&c.object() == pb.object) return {{}, 0, bodyPose.scale};
+  PhysicsPose own = ReadPose(c.transform());
+  Vector2 d = own.position - bodyPose.position;
+  float cs = std::cos(-bodyPose.angle), sn = std::sin(-bodyPose.angle);
+  return {{cs * d.x - sn * d.y, sn * d.x + cs * d.y}, WrapAngle(own.angle - bodyPose.angle), own.scale};
+}
+
+Rigidbody2D* PhysicsBackend::NearestBody(const Collider& c) const {
+  for (const SceneObject* o = &c.object(); o; o = o->parent())
+    if (Rigidbody2D* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_ && rb->physics_.get() == &owner_) return rb;
+  return nullptr;
+}
+
 void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
+  ShapeFrame frame = FrameOf(c, pb, ReadPose(pb));
   c.builtLayer_ = c.object().layer();
-  Vector2 s = pb.builtScale;
+  c.builtAt_ = frame.at;
+  c.builtAngle_ = frame.angle;
+  c.builtScale_ = frame.scale;
+  Vector2 s = frame.scale;
   if (std::fabs(s.x) < kMinScale || std::fabs(s.y) < kMinScale) return;
-  FixtureSink sink(*pb.body, c);
+  FixtureSink sink(*pb.body, c, frame.at, frame.angle);
   c.BuildShapes(sink, s);
   if (sink.reason() && !c.reportedInvalid_) {
     c.reportedInvalid_ = true;
@@ -267,21 +290,24 @@ void PhysicsBackend::AttachRigidbody(Rigidbody2D& rb) {
   pb->applied.linearDamping = rb.linearDamping;
   pb->applied.angularDamping = rb.angularDamping;
   pb->applied.fixedRotation = rb.fixedRotation;
-  // Colliders already on the object move over from their own static bodies.
-  const auto& comps = rb.object().components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    auto* c = dynamic_cast<Collider*>(comps[i].get());
-    if (!c || c->destroyed() || !c->registered_ || c->physics_.get() != &owner_) continue;
-    if (c->body_ && !c->body_->rigidbody) {
-      PhysicsBody* own = c->body_;
+  // Colliders of the object and of its children without a nearer body move over to this one.
+  std::vector<Collider*> colliders;
+  rb.object().GetComponentsInChildren<Collider>(colliders);
+  for (Collider* c : colliders) {
+    if (!c->registered_ || c->physics_.get() != &owner_ || NearestBody(*c) != &rb || c->body_ == pb) continue;
+    if (PhysicsBody* old = c->body_) {
       c->body_ = nullptr;
-      DestroyBody(own);
+      std::erase(old->colliders, c);
+      if (old->rigidbody) {
+        DestroyFixtures(*c, *old);
+        ApplyMass(*old);
+      } else {
+        DestroyBody(old);
+      }
     }
-    if (!c->body_) {
-      c->body_ = pb;
-      pb->colliders.push_back(c);
-      BuildFixtures(*c, *pb);
-    }
+    c->body_ = pb;
+    pb->colliders.push_back(c);
+    BuildFixtures(*c, *pb);
   }
   ApplyMass(*pb);
   if (rb.pendingVelocity_.SqrLength() > 0) b->SetLinearVelocity(ToB2(rb.pendingVelocity_));
@@ -297,7 +323,7 @@ void PhysicsBackend::DetachRigidbody(Rigidbody2D& rb) {
   std::vector<Collider*> colliders = std::move(pb->colliders);
   for (Collider* c : colliders) c->body_ = nullptr;
   DestroyBody(pb);
-  // Colliders that stay behind become static bodies of their own.
+  // Colliders that stay behind join a body further up, or become static bodies of their own.
   for (Collider* c : colliders)
     if (c->registered_ && c->isActiveAndEnabled() && !c->object().destroyed()) AttachCollider(*c);
 }
@@ -305,9 +331,8 @@ void PhysicsBackend::DetachRigidbody(Rigidbody2D& rb) {
 void PhysicsBackend::AttachCollider(Collider& c) {
   if (c.body_) return;
   if (c.physicsId_ == 0) c.physicsId_ = nextColliderId_++;
-  Rigidbody2D* rb = c.object().GetComponent<Rigidbody2D>();
-  PhysicsBody* pb = rb && rb->body_ && rb->physics_.get() == &owner_ ? rb->body_ : nullptr;
-  if (!pb) pb = CreateBody(c.object(), BodyType::Static, nullptr);
+  Rigidbody2D* rb = NearestBody(c);
+  PhysicsBody* pb = rb ? rb->body_ : CreateBody(c.object(), BodyType::Static, nullptr);
   c.body_ = pb;
   pb->colliders.push_back(&c);
   BuildFixtures(c, *pb);
@@ -348,19 +373,21 @@ void PhysicsBackend::SetBodyType(Rigidbody2D& rb, BodyType type) {
   if (type != BodyType::Static) b->SetAwake(true);
 }
 
-void PhysicsBackend::Rescale(PhysicsBody& pb, Vector2 scale) {
-  Vector2 old = pb.builtScale;
-  pb.builtScale = scale;
-  bool flipOnly = std::fabs(old.x) == std::fabs(scale.x) && std::fabs(old.y) == std::fabs(scale.y);
-  if (flipOnly && std::all_of(pb.colliders.begin(), pb.colliders.end(),
-                              [](const Collider* c) { return c->MirrorSymmetric(); }))
+void PhysicsBackend::Reshape(Collider& c, PhysicsBody& pb, const PhysicsPose& bodyPose) {
+  ShapeFrame f = FrameOf(c, pb, bodyPose);
+  // A child's placement is recomputed from two transforms each step; rounding is not a move.
+  auto near = [](float a, float b) { return std::fabs(a - b) <= kShapeTolerance; };
+  bool placed = near(f.at.x, c.builtAt_.x) && near(f.at.y, c.builtAt_.y) && near(f.angle, c.builtAngle_);
+  if (placed && f.scale == c.builtScale_) return;
+  bool flipOnly = placed && std::fabs(f.scale.x) == std::fabs(c.builtScale_.x) && f.scale.y == c.builtScale_.y;
+  if (flipOnly && c.MirrorSymmetric()) {
+    c.builtScale_ = f.scale;
     return;
+  }
   // Remade within the step: contacts of the new shapes begin again before delivery, so nothing
   // reads as an exit and a re-entry.
-  for (Collider* c : pb.colliders) {
-    DestroyFixtures(*c, pb);
-    BuildFixtures(*c, pb);
-  }
+  DestroyFixtures(c, pb);
+  BuildFixtures(c, pb);
   ApplyMass(pb);
 }
 
@@ -448,15 +475,15 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
   for (auto& owned : bodies_) {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef) continue;
-    SceneObject& o = *pb.object;
     PhysicsPose pose = ReadPose(pb);
-    if (pose.scale != pb.builtScale) Rescale(pb, pose.scale);
-    for (Collider* c : pb.colliders)
-      if (c->builtLayer_ != o.layer()) {
-        c->builtLayer_ = o.layer();
+    for (Collider* c : pb.colliders) {
+      Reshape(*c, pb, pose);
+      if (c->builtLayer_ != c->object().layer()) {
+        c->builtLayer_ = c->object().layer();
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext())
           if (ColliderOf(f) == c) f->Refilter();
       }
+    }
     if (pb.rigidbody) ApplySettings(pb);
     if (pb.body->GetType() == b2_kinematicBody) {
       FollowTransform(pb, pose, dt);

@@ -95,7 +95,15 @@ class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
   void DestroyBody(PhysicsBody* pb);
   void BuildFixtures(Collider& c, PhysicsBody& pb);
   void DestroyFixtures(Collider& c, PhysicsBody& pb);
-  void Rescale(PhysicsBody& pb, Vector2 scale);
+  struct ShapeFrame {
+    Vector2 at{};
+    float angle = 0;
+    Vector2 scale{1, 1};
+  };
+  // A collider's placement in its body's frame, from the transforms (bodyPose: the body object's).
+  static ShapeFrame FrameOf(const Collider& c, const PhysicsBody& pb, const PhysicsPose& bodyPose);
+  Rigidbody2D* NearestBody(const Collider& c) const;
+  void Reshape(Collider& c, PhysicsBody& pb, const PhysicsPose& bodyPose);
   void ApplySettings(PhysicsBody& pb);
   void FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, float dt);
   void SyncBeforeStep(float dt);

@@ -21,8 +21,7 @@ struct PhysicsBody {
   SceneObject* object = nullptr;
   Ref<SceneObject> objectRef;
   Rigidbody2D* rigidbody = nullptr;  // null: the static body of one collider without a Rigidbody2D
-  std::vector<Collider*> colliders;  // attach order
-  Vector2 builtScale{1, 1};          // the signed scale the fixtures were made for
+  std::vector<Collider*> colliders;  // attach order; on the object or below it
   // The object's pose as the physics last read or wrote it; a difference means someone moved it.
   Vector2 syncedPosition{};
   float syncedAngle = 0;  // radians

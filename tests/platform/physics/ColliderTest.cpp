@@ -104,6 +104,42 @@ TEST_F(ColliderTest, CollidersJoinTheirObjectsBodyAndLeaveItWhenItGoes) {
   EXPECT_EQ(physics.OverlapPoint(box->transform().position().xy()), box);
 }
 
+TEST_F(ColliderTest, ChildCollidersRideTheirParentsBody) {
+  Rigidbody2D* player = Body("player", {0, 0});
+  SceneObject* hand = world.CreateObject("hand", &player->object());
+  hand->transform().setLocalPosition({1, 0.5f, 0});
+  world.BeginBatch();
+  auto* grip = hand->AddComponent<CircleCollider2D>();
+  grip->radius = 0.2f;
+  grip->isTrigger = true;
+  world.CommitBatch();
+  EXPECT_EQ(grip->attachedRigidbody(), player);
+  EXPECT_EQ(physics.bodyCount(), 1);
+  EXPECT_EQ(physics.OverlapPoint({1, 0.5f}, LayerMask::Everything(), QueryTriggers::Collide), grip);
+
+  // A static trigger meets the hand because the hand is part of the moving body.
+  BoxCollider2D* bar = StaticBox("bar", {3, 0.5f}, {0.5f, 0.5f});
+  bar->isTrigger = true;
+  bar->Refresh();
+  bar->object().AddComponent<ContactRecorder>();
+  player->setVelocity({2, 0});
+  Step(50);
+  player->setVelocity({});
+  EXPECT_EQ(TakeLines().front(), "bar enter hand");
+
+  // Mirroring the character takes the hand to its other side.
+  player->transform().setLocalScale({-1, 1, 1});
+  Step();
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{"bar exit hand"});
+  float x = player->position().x;
+  EXPECT_EQ(physics.OverlapPoint({x - 1, 0.5f}, LayerMask::Everything(), QueryTriggers::Collide), grip);
+
+  // Without the body the hand is a static collider of its own.
+  player->setEnabled(false);
+  EXPECT_EQ(grip->attachedRigidbody(), nullptr);
+  EXPECT_EQ(physics.bodyCount(), 3) << "bar, body box and hand each on a static body";
+}
+
 TEST_F(ColliderTest, PolygonsSplitBeyondEightPointsAndRejectDents) {
   SceneObject* o = Object("poly", {0, 0});
   world.BeginBatch();
