@@ -40,6 +40,7 @@ class Rigidbody2D : public Component {
   void SetBodyType(BodyType type);
   BodyType GetBodyType() const { return bodyType; }
 
+  // For a kinematic body this includes the motion that follows its transform.
   Vector2 velocity() const;
   void setVelocity(Vector2 v);
   float angularVelocity() const;  // degrees per second
