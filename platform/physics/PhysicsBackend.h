@@ -1,0 +1,131 @@
+#pragma once
+// Back end only (includes Box2D): the Box2D world behind a PhysicsWorld, its bodies, the layer
+// filter and the contact bookkeeping. The physics components call in here; game code never does.
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Liveness.h"
+#include "platform/core/Vector.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace bv {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody2D;
+class SceneObject;
+class Transform;
+class World;
+enum class BodyType;
+struct PhysicsBody;
+
+// An object's placement as the 2D physics sees it. A half turn about y shows as a negative x scale.
+struct PhysicsPose {
+  Vector2 position{};
+  float angle = 0;  // radians about z
+  Vector2 scale{1, 1};
+};
+
+class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
+ public:
+  PhysicsBackend(World& world, PhysicsWorld& owner);
+  ~PhysicsBackend() override;
+  PhysicsBackend(const PhysicsBackend&) = delete;
+  PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+  World& world() const { return world_; }
+  b2World& b2() { return b2_; }
+  const b2World& b2() const { return b2_; }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+
+  static PhysicsPose ReadPose(const Transform& t);
+  static PhysicsPose ReadPose(PhysicsBody& pb);  // the same, remembering the rotation's meaning
+  static Collider* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // 2.4.1 has no const getter
+  }
+  static uint32_t IdOf(const Collider& c);
+  bool Accepts(const b2Fixture* f, LayerMask mask, QueryTriggers triggers) const;
+
+  // ---- bodies and shapes ----
+  void AttachRigidbody(Rigidbody2D& rb);
+  void DetachRigidbody(Rigidbody2D& rb);
+  void AttachCollider(Collider& c);
+  // Removes the collider's shapes; with deliverExits its ended contacts are reported at once.
+  void DetachCollider(Collider& c, bool deliverExits);
+  void SetBodyType(Rigidbody2D& rb, BodyType type);
+  void ApplyMass(PhysicsBody& pb);
+
+  // ---- layers ----
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayerCollides(int a, int b) const;
+
+  // ---- the step ----
+  void SyncTransforms();
+  void Step(float dt);
+  void OnSceneUnloaded();
+
+  // Box2D callbacks.
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+
+ private:
+  enum class Pending : uint8_t { None, Enter, Stay, Exit, EnterExit, Drop };
+  // All contacts between two colliders (a capsule touches with up to three fixtures) as one pair.
+  struct ContactPair {
+    Collider* a = nullptr;  // lower physics id
+    Collider* b = nullptr;
+    Ref<Collider> refA, refB;
+    int touching = 0;      // touching fixture contacts
+    bool trigger = false;
+    bool entered = false;  // Enter delivered, Exit not yet
+    uint8_t toldEnter = 0;  // sides (1: a, 2: b) whose components heard Enter; only they hear Exit
+    bool began = false;    // first touch since the last delivery
+    bool dead = false;
+    Pending pending = Pending::None;
+    Vector2 point{}, normal{}, relativeVelocity{};  // normal from a to b; velocity of b minus a
+  };
+
+  PhysicsBody* CreateBody(SceneObject& object, BodyType type, Rigidbody2D* rb);
+  void DestroyBody(PhysicsBody* pb);
+  void BuildFixtures(Collider& c, PhysicsBody& pb);
+  void DestroyFixtures(Collider& c, PhysicsBody& pb);
+  struct ShapeFrame {
+    Vector2 at{};
+    float angle = 0;
+    Vector2 scale{1, 1};
+  };
+  // A collider's placement in its body's frame, from the transforms (bodyPose: the body object's).
+  static ShapeFrame FrameOf(const Collider& c, const PhysicsBody& pb, const PhysicsPose& bodyPose);
+  Rigidbody2D* NearestBody(const Collider& c) const;
+  void Reshape(Collider& c, PhysicsBody& pb, const PhysicsPose& bodyPose);
+  void ApplySettings(PhysicsBody& pb);
+  void FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, float dt);
+  void SyncBeforeStep(float dt);
+  void SyncAfterStep();
+  void WriteBack(PhysicsBody& pb);
+
+  ContactPair* FindPair(const Collider* a, const Collider* b);
+  void DeliverContacts();
+  void ForgetCollider(const Collider& c, bool deliverExits);
+  void Deliver(ContactPair& p, Pending what);
+  void Compact();
+
+  World& world_;
+  PhysicsWorld& owner_;
+  b2World b2_;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
+  std::vector<ContactPair> pairs_;                     // first-touch order
+  std::array<uint32_t, 32> layerMatrix_;
+  uint32_t nextColliderId_ = 1;
+  int deliveryDepth_ = 0;
+  bool stepping_ = false;
+  bool muted_ = false;  // contact callbacks ignored while dropping leftovers
+};
+
+}  // namespace bv

@@ -1,0 +1,41 @@
+#pragma once
+// Back end only (includes Box2D): one Box2D body and what ties it to a scene object. Made and
+// owned by PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld
+// lives.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/core/Liveness.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace bv {
+
+class Collider;
+class SceneObject;
+
+struct PhysicsBody {
+  b2Body* body = nullptr;
+  SceneObject* object = nullptr;
+  Ref<SceneObject> objectRef;
+  Rigidbody2D* rigidbody = nullptr;  // null: the static body of one collider without a Rigidbody2D
+  std::vector<Collider*> colliders;  // attach order; on the object or below it
+  // The object's pose as the physics last read or wrote it; a difference means someone moved it.
+  Vector2 syncedPosition{};
+  float syncedAngle = 0;  // radians
+  // The world rotation last read and what it means in 2D, so unchanged rotations cost no trigonometry.
+  Quaternion seenRotation{};
+  float seenAngle = 0;
+  bool seenMirrored = false;
+
+  // Rigidbody2D settings as last given to Box2D.
+  struct Applied {
+    BodyType type = BodyType::Static;
+    float mass = 0, gravityScale = 1, linearDamping = 0, angularDamping = 0;
+    bool fixedRotation = false;
+  } applied;
+};
+
+}  // namespace bv

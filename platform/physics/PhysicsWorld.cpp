@@ -1,0 +1,180 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBackend.h"
+
+namespace bv {
+namespace {
+
+// Longer rays are cut to this; Box2D needs finite end points.
+constexpr float kMaxRayDistance = 1e5f;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+bool Earlier(const Collider* a, const Collider* b) { return PhysicsBackend::IdOf(*a) < PhysicsBackend::IdOf(*b); }
+
+class ClosestRay final : public b2RayCastCallback {
+ public:
+  ClosestRay(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers)
+      : backend_(backend), mask_(mask), triggers_(triggers) {}
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (!backend_.Accepts(f, mask_, triggers_)) return -1;
+    Collider* c = PhysicsBackend::ColliderOf(f);
+    if (!best || fraction < fraction_ || (fraction == fraction_ && Earlier(c, best))) {
+      best = c;
+      fraction_ = fraction;
+      point_ = point;
+      normal_ = normal;
+    }
+    return fraction;
+  }
+  Collider* best = nullptr;
+  float fraction_ = 1;
+  b2Vec2 point_{}, normal_{};
+
+ private:
+  const PhysicsBackend& backend_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+};
+
+// Gathers distinct colliders whose shapes pass a test, earliest made first, into a caller's
+// buffer (or keeps only the earliest when the buffer is empty).
+template <typename Test>
+class Gather final : public b2QueryCallback {
+ public:
+  Gather(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers, Test test, std::span<Collider*> out)
+      : backend_(backend), mask_(mask), triggers_(triggers), test_(test), out_(out) {}
+  bool ReportFixture(b2Fixture* f) override {
+    if (!backend_.Accepts(f, mask_, triggers_) || !test_(f)) return true;
+    Collider* c = PhysicsBackend::ColliderOf(f);
+    if (out_.empty()) {
+      if (!earliest || Earlier(c, earliest)) earliest = c;
+      return true;
+    }
+    auto used = out_.first(static_cast<size_t>(count));
+    if (std::find(used.begin(), used.end(), c) != used.end()) return true;
+    // Sorted insert; when full, a later-made collider than all kept ones is left out.
+    int pos = count;
+    while (pos > 0 && Earlier(c, out_[static_cast<size_t>(pos - 1)])) --pos;
+    if (pos >= static_cast<int>(out_.size())) return true;
+    int last = std::min(count, static_cast<int>(out_.size()) - 1);
+    for (int i = last; i > pos; --i) out_[static_cast<size_t>(i)] = out_[static_cast<size_t>(i - 1)];
+    out_[static_cast<size_t>(pos)] = c;
+    if (count < static_cast<int>(out_.size())) ++count;
+    return true;
+  }
+  Collider* earliest = nullptr;
+  int count = 0;
+
+ private:
+  const PhysicsBackend& backend_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  Test test_;
+  std::span<Collider*> out_;
+};
+
+template <typename Test>
+Gather<Test> MakeGather(const PhysicsBackend& b, LayerMask m, QueryTriggers t, Test test, std::span<Collider*> out) {
+  return Gather<Test>(b, m, t, test, out);
+}
+
+b2AABB Box(Vector2 center, float half) {
+  b2AABB box;
+  box.lowerBound = ToB2(center - Vector2{half, half});
+  box.upperBound = ToB2(center + Vector2{half, half});
+  return box;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : backend_(std::make_unique<PhysicsBackend>(world, *this)) {
+  world.layers().Define("Ground");
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  MarkDead();  // first: components that outlive us must see it before the bodies go
+  backend_.reset();
+}
+
+Vector2 PhysicsWorld::gravity() const { return FromB2(backend_->b2().GetGravity()); }
+void PhysicsWorld::setGravity(Vector2 g) { backend_->b2().SetGravity(ToB2(g)); }
+void PhysicsWorld::SetAllowSleeping(bool allow) { backend_->b2().SetAllowSleeping(allow); }
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  backend_->SetLayerCollision(layerA, layerB, collide);
+}
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const { return backend_->LayerCollides(layerA, layerB); }
+
+RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                 QueryTriggers triggers) const {
+  RaycastHit result;
+  Vector2 dir = direction.Normalized();
+  if (dir.SqrLength() == 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return result;
+  // Box2D reports no hit for a ray that starts inside a shape; the controller relies on one.
+  if (Collider* inside = OverlapPoint(origin, mask, triggers)) {
+    result.hit = true;
+    result.collider = inside;
+    result.point = origin;
+    result.normal = -dir;
+    result.distance = 0;
+    return result;
+  }
+  if (!(distance > 0)) return result;
+  distance = std::min(distance, kMaxRayDistance);
+  ClosestRay ray(*backend_, mask, triggers);
+  backend_->b2().RayCast(&ray, ToB2(origin), ToB2(origin + dir * distance));
+  if (!ray.best) return result;
+  result.hit = true;
+  result.collider = ray.best;
+  result.point = FromB2(ray.point_);
+  result.normal = FromB2(ray.normal_);
+  result.distance = ray.fraction_ * distance;
+  return result;
+}
+
+Collider* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, QueryTriggers triggers) const {
+  b2Vec2 p = ToB2(point);
+  auto gather = MakeGather(*backend_, mask, triggers, [p](const b2Fixture* f) { return f->TestPoint(p); }, {});
+  backend_->b2().QueryAABB(&gather, Box(point, b2_linearSlop));
+  return gather.earliest;
+}
+
+Collider* PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask, QueryTriggers triggers) const {
+  Collider* out[1] = {nullptr};
+  return OverlapCircleAll(center, radius, out, mask, triggers) > 0 ? out[0] : nullptr;
+}
+
+int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Collider*> results, LayerMask mask,
+                                   QueryTriggers triggers) const {
+  if (results.empty() || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return 0;
+  b2CircleShape circle;
+  circle.m_radius = std::max(radius, 0.f);
+  b2Transform at(ToB2(center), b2Rot(0));
+  b2Vec2 p = ToB2(center);
+  auto test = [&](const b2Fixture* f) {
+    if (circle.m_radius <= 0) return f->TestPoint(p);
+    return b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
+  };
+  auto gather = MakeGather(*backend_, mask, triggers, test, results);
+  backend_->b2().QueryAABB(&gather, Box(center, std::max(circle.m_radius, b2_linearSlop)));
+  return gather.count;
+}
+
+void PhysicsWorld::SyncTransforms() { backend_->SyncTransforms(); }
+
+int PhysicsWorld::bodyCount() const { return backend_->bodyCount(); }
+
+void PhysicsWorld::OnPhysicsStep(World&, float dt) { backend_->Step(dt); }
+
+void PhysicsWorld::OnSceneUnloaded(World&) { backend_->OnSceneUnloaded(); }
+
+}  // namespace bv

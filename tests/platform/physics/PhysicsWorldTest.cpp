@@ -1,0 +1,177 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/SceneLoader.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "tests/platform/physics/PhysicsTestWorld.h"
+
+namespace bv::test {
+namespace {
+
+class PhysicsQueries : public ::testing::Test, public PhysicsTestWorld {
+ protected:
+  void SetUp() override {
+    floor = StaticBox("floor", {0, -0.5f}, {10, 1});  // top at y = 0
+    wall = StaticBox("wall", {3, 1}, {1, 2}, 0);      // Default layer, face at x = 2.5
+    zone = StaticBox("zone", {-3, 1}, {1, 1});
+    zone->isTrigger = true;
+    zone->Refresh();
+  }
+  BoxCollider2D* floor = nullptr;
+  BoxCollider2D* wall = nullptr;
+  BoxCollider2D* zone = nullptr;
+};
+
+TEST_F(PhysicsQueries, RaycastReportsClosestHitWithDistancePointAndNormal) {
+  const LayerMask groundOnly = world.layers().GetMask({"Ground"});
+  struct Case {
+    const char* what;
+    Vector2 origin, direction;
+    float distance;
+    LayerMask mask;
+    QueryTriggers triggers;
+    Collider* expected;
+    float hitDistance;
+    Vector2 point, normal;
+  };
+  const Case cases[] = {
+      {"down onto the floor", {1, 2}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 2, {1, 0}, {0, 1}},
+      {"unnormalised direction", {1, 2}, {0, -7}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 2, {1, 0}, {0, 1}},
+      {"sideways into the wall", {0, 1}, {1, 0}, 5, LayerMask::Everything(), QueryTriggers::Ignore, wall, 2.5f, {2.5f, 1}, {-1, 0}},
+      {"wall not in the mask", {0, 1}, {1, 0}, 5, groundOnly, QueryTriggers::Ignore, nullptr, 0, {}, {}},
+      {"too short", {1, 2}, {0, -1}, 1.5f, LayerMask::Everything(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
+      {"origin inside the floor", {1, -0.5f}, {0, -1}, 0.2f, groundOnly, QueryTriggers::Ignore, floor, 0, {1, -0.5f}, {0, 1}},
+      {"origin inside, zero length", {1, -0.5f}, {1, 0}, 0, groundOnly, QueryTriggers::Ignore, floor, 0, {1, -0.5f}, {-1, 0}},
+      {"origin inside, not in the mask", {1, -0.5f}, {0, -1}, 0.2f, LayerMask::None(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
+      {"trigger ignored", {-3, 3}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 3, {-3, 0}, {0, 1}},
+      {"trigger included", {-3, 3}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Collide, zone, 1.5f, {-3, 1.5f}, {0, 1}},
+      {"zero direction", {1, 2}, {0, 0}, 5, LayerMask::Everything(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit = physics.Raycast(c.origin, c.direction, c.distance, c.mask, c.triggers);
+    EXPECT_EQ(hit.hit, c.expected != nullptr);
+    EXPECT_EQ(hit.collider, c.expected);
+    if (!c.expected) continue;
+    EXPECT_NEAR(hit.distance, c.hitDistance, 1e-4f);
+    EXPECT_NEAR(hit.point.x, c.point.x, 1e-4f);
+    EXPECT_NEAR(hit.point.y, c.point.y, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+  }
+}
+
+TEST_F(PhysicsQueries, OverlapsHonourMasksTriggersAndReportEachColliderOnce) {
+  EXPECT_EQ(physics.OverlapPoint({0, -0.2f}), floor);
+  EXPECT_EQ(physics.OverlapPoint({0, 0.5f}), nullptr);
+  EXPECT_EQ(physics.OverlapPoint({-3, 1}), nullptr);
+  EXPECT_EQ(physics.OverlapPoint({-3, 1}, LayerMask::Everything(), QueryTriggers::Collide), zone);
+  EXPECT_EQ(physics.OverlapPoint({0, -0.2f}, LayerMask::None()), nullptr);
+
+  // Just clear of the floor, then just touching it.
+  EXPECT_EQ(physics.OverlapCircle({0, 0.3f}, 0.25f), nullptr);
+  EXPECT_EQ(physics.OverlapCircle({0, 0.2f}, 0.25f), floor);
+
+  // A capsule is three shapes but one collider; the buffer keeps creation order and its bound.
+  Rigidbody2D* capsule = Body<CapsuleCollider2D>("capsule", {2, 1});
+  Collider* hits[4] = {};
+  int n = physics.OverlapCircleAll({2, 0.5f}, 1.f, hits);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(hits[0], floor);
+  EXPECT_EQ(hits[1], wall);
+  EXPECT_EQ(hits[2], capsule->GetComponent<Collider>());
+  Collider* one[1] = {};
+  EXPECT_EQ(physics.OverlapCircleAll({2, 0.5f}, 1.f, one), 1);
+  EXPECT_EQ(one[0], floor);
+}
+
+TEST_F(PhysicsQueries, MovedTransformMovesItsBodyAtTheNextStep) {
+  wall->transform().setPosition({-6, 1, 0});
+  EXPECT_TRUE(physics.Raycast({0, 1}, {1, 0}, 5).hit) << "not synced before the step";
+  Step();
+  EXPECT_FALSE(physics.Raycast({0, 1}, {1, 0}, 5).hit);
+  EXPECT_TRUE(physics.Raycast({-4, 1}, {-1, 0}, 5).hit);
+  // SyncTransforms applies it at once.
+  wall->transform().setPosition({3, 1, 0});
+  physics.SyncTransforms();
+  EXPECT_TRUE(physics.Raycast({0, 1}, {1, 0}, 5).hit);
+}
+
+TEST_F(PhysicsQueries, EdgeChainsAreTwoSided) {
+  SceneObject* o = Object("slope", {0, 5}, ground);
+  world.BeginBatch();
+  auto* edge = o->AddComponent<EdgeCollider2D>();
+  edge->points = {{-1, 0}, {1, 0}, {1, 0.001f}, {2, 1}};  // the near-duplicate point is skipped
+  world.CommitBatch();
+  EXPECT_EQ(physics.Raycast({0, 7}, {0, -1}, 5).collider, edge);
+  EXPECT_EQ(physics.Raycast({0, 4.5f}, {0, 1}, 1).collider, edge);
+  RaycastHit slope = physics.Raycast({1.5f, 7}, {0, -1}, 5);
+  EXPECT_EQ(slope.collider, edge);
+  EXPECT_NEAR(slope.point.y, 5.5f, 1e-4f);
+  EXPECT_TRUE(logged.Lines().empty());
+}
+
+TEST(PhysicsLifetime, EitherSideMayBeDestroyedFirst) {
+  Log log;
+  {
+    // The World first: its objects leave the physics through their disable hooks.
+    auto world = std::make_unique<World>(log);
+    auto physics = std::make_unique<PhysicsWorld>(*world);
+    world->AddSystem(physics.get());
+    SceneObject* o = world->CreateObject("box");
+    o->AddComponent<Rigidbody2D>();
+    o->AddComponent<BoxCollider2D>();
+    world->CreateObject("floor")->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(physics->bodyCount(), 2);
+    physics->OnPhysicsStep(*world, 0.02f);
+    world.reset();
+    EXPECT_EQ(physics->bodyCount(), 0);
+  }
+  {
+    // The physics first: components outliving it drop their bodies without touching it.
+    World world(log);
+    auto physics = std::make_unique<PhysicsWorld>(world);
+    world.AddSystem(physics.get());
+    SceneObject* o = world.CreateObject("box");
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    auto* box = o->AddComponent<BoxCollider2D>();
+    world.RemoveSystem(physics.get());
+    physics.reset();
+    EXPECT_FALSE(rb->simulated());
+    EXPECT_FALSE(box->attached());
+    rb->AddImpulse({1, 0});
+    rb->SetBodyType(BodyType::Static);
+    box->setEnabled(false);
+    box->setEnabled(true);  // no physics any more: stays out, with a warning
+    world.DestroyImmediate(o);
+  }
+}
+
+TEST(PhysicsLifetime, SceneUnloadLeavesNoBodies) {
+  Log log;
+  World world(log);
+  PhysicsWorld physics(world);
+  world.AddSystem(&physics);
+  for (int i = 0; i < 5; ++i) world.CreateObject("box")->AddComponent<BoxCollider2D>();
+  SceneObject* keep = world.CreateObject("keep");
+  keep->AddComponent<CircleCollider2D>();
+  world.DontDestroyOnLoad(keep);
+  EXPECT_EQ(physics.bodyCount(), 6);
+  struct OneScene : SceneLoader {
+    bool HasScene(std::string_view) const override { return true; }
+    const std::vector<std::string>& BuildScenes() const override { return names; }
+    bool Load(World&, std::string_view, std::string&) override { return true; }
+    std::vector<std::string> names{"next"};
+  } loader;
+  world.SetSceneLoader(&loader);
+  ASSERT_TRUE(world.LoadSceneNow("next"));
+  EXPECT_EQ(physics.bodyCount(), 1);
+  EXPECT_EQ(physics.OverlapPoint({0, 0}), keep->GetComponent<Collider>());
+  world.RemoveSystem(&physics);
+}
+
+}  // namespace
+}  // namespace bv::test
