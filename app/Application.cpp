@@ -21,6 +21,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowBackend.h"
@@ -52,6 +53,9 @@ Application::Application(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
 
 Application::~Application() {
+  // The physics world is made for its world and leaves it first; its bodies' owners cope.
+  if (world_ && physics_) world_->RemoveSystem(physics_.get());
+  physics_.reset();
   world_.reset();  // components go before the systems they use
   services_.reset();
 }
@@ -110,6 +114,8 @@ int Application::SetUp() {
   world_->AddSystem(&services_->content);
   // Headless runs are deterministic: a level load always completes in the next frame.
   services_->assets.setWaitForCompletion(options_.headless);
+  physics_ = std::make_unique<PhysicsWorld>(*world_);
+  world_->AddSystem(physics_.get());
   world_->AddSystem(&services_->tweener);
 
   // Headless runs never touch a sound device; a window without one plays silently.

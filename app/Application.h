@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 
 namespace bv {
+class PhysicsWorld;
 class World;
 }
 
@@ -40,6 +41,7 @@ class Application {
   std::ofstream logFile_;
   std::unique_ptr<Services> services_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::string contentRoot_;
   std::string saveDir_;
 };

@@ -6,7 +6,11 @@
 namespace {
 thread_local size_t allocations = 0;
 thread_local int openCounters = 0;
+}  // namespace
 
+// Sanitizer builds bring their own allocator; counting is only wired into the plain build.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
 void* Allocate(size_t size) {
   if (openCounters > 0) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -14,8 +18,6 @@ void* Allocate(size_t size) {
 }
 }  // namespace
 
-// Sanitizer builds bring their own allocator; counting is only wired into the plain build.
-#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }

@@ -1,29 +1,8 @@
-// A steady-state physics step allocates nothing. Counted with a replacement of the global
-// operator new that only counts while a test asks it to (tests in this binary run one at a time).
+// A steady-state physics step allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/physics/PhysicsTestWorld.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Not inlined: GCC would otherwise see free() meet a new-expression and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace bv::test {
 namespace {
@@ -41,6 +20,7 @@ BV_DEFINE_COMPONENT(CountContacts)
 void CountContacts::Describe(TypeBuilder<CountContacts>&) {}
 
 TEST(PhysicsAllocation, SteadyStateStepAllocatesNothing) {
+  if (!AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
   PhysicsTestWorld s;
   s.StaticBox("floor", {0, -0.5f}, {60, 1});
   s.StaticBox("wall", {30, 2}, {1, 4});
@@ -69,11 +49,11 @@ TEST(PhysicsAllocation, SteadyStateStepAllocatesNothing) {
   for (int i = 0; i < 60; ++i) step(i);  // settle: contacts made, buffers at size
   ASSERT_GT(counts->stays, 0);
 
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 60; i < 260; ++i) step(i);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  {
+    AllocationCounter counter;
+    for (int i = 60; i < 260; ++i) step(i);
+    EXPECT_EQ(counter.count(), 0u);
+  }
   EXPECT_GT(counts->stays, 200);
 }
 

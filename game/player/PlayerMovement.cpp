@@ -1,0 +1,169 @@
+#include "game/player/PlayerMovement.h"
+
+#include <cmath>
+
+#include "game/audio/GameAudioManager.h"
+#include "game/player/PlayerInput.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Renderer.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(PlayerMovement)
+
+void PlayerMovement::Describe(TypeBuilder<PlayerMovement>& t) {
+  t.Field("drawDebugRaycasts", &PlayerMovement::drawDebugRaycasts)
+      .Field("speed", &PlayerMovement::speed)
+      .Field("coyoteDuration", &PlayerMovement::coyoteDuration)
+      .Field("maxFallSpeed", &PlayerMovement::maxFallSpeed)
+      .Field("jumpForce", &PlayerMovement::jumpForce)
+      .Field("hangingJumpForce", &PlayerMovement::hangingJumpForce)
+      .Field("jumpHoldForce", &PlayerMovement::jumpHoldForce)
+      .Field("jumpHoldDuration", &PlayerMovement::jumpHoldDuration)
+      .Field("footOffset", &PlayerMovement::footOffset)
+      .Field("eyeHeight", &PlayerMovement::eyeHeight)
+      .Field("reachOffset", &PlayerMovement::reachOffset)
+      .Field("groundDistance", &PlayerMovement::groundDistance)
+      .Field("grabDistance", &PlayerMovement::grabDistance)
+      .Field("groundLayer", &PlayerMovement::groundLayer)
+      .Field("isOnGround", &PlayerMovement::isOnGround)
+      .Field("isJumping", &PlayerMovement::isJumping)
+      .Field("isHanging", &PlayerMovement::isHanging)
+      .Field("isInAir", &PlayerMovement::isInAir)
+      .Field("isClimbingUp", &PlayerMovement::isClimbingUp)
+      .Field("isMonkeybarTravelling", &PlayerMovement::isMonkeybarTravelling)
+      .Field("stopUpdates", &PlayerMovement::stopUpdates)
+      .Field("isDead", &PlayerMovement::isDead)
+      .Field("isHangingToClimbUp", &PlayerMovement::isHangingToClimbUp)
+      .Field("maxJumpsAllowed", &PlayerMovement::maxJumpsAllowed)
+      .Field("hangToClimbPos", &PlayerMovement::hangToClimbPos)
+      .Field("climbingUpSpeed", &PlayerMovement::climbingUpSpeed)
+      .Field("lastGroundPosition", &PlayerMovement::lastGroundPosition)
+      .Field("maxDropDistance", &PlayerMovement::maxDropDistance)
+      .Field("monekeyBarPoint", &PlayerMovement::monekeyBarPoint)
+      .Field("magnet", &PlayerMovement::magnet);
+  t.Operation("Dead", &PlayerMovement::Dead)
+      .Operation("StopCameraFollow", &PlayerMovement::StopCameraFollow)
+      .Operation("SetStatic", &PlayerMovement::SetStatic)
+      .Operation("SetDynamic", &PlayerMovement::SetDynamic)
+      .Operation("CallRevive", &PlayerMovement::CallRevive)
+      .Operation("Revive", &PlayerMovement::Revive)
+      .Operation("WinState", &PlayerMovement::WinState)
+      .Operation("SetSlowMotion", &PlayerMovement::SetSlowMotion)
+      .Operation("SetDefaultMotion", &PlayerMovement::SetDefaultMotion)
+      .Operation("ResetUpdates", &PlayerMovement::ResetUpdates);
+}
+
+float PlayerMovement::Now() const { return time().time(); }
+
+void PlayerMovement::Start() {
+  input = GetComponent<PlayerInput>();
+  rigidBody = GetComponent<Rigidbody2D>();
+  bodyCollider = GetComponent<CapsuleCollider2D>();
+  if (bodyCollider) {
+    centerPoint = Vector3(bodyCollider->bounds().center);
+    playerHeight = bodyCollider->height();
+  }
+  originalXScale = transform().localScale().x;
+  deadUpdate = true;
+}
+
+// Fall watch: runs every frame, also while the physics-step sequence is suspended.
+void PlayerMovement::Update() {
+  if (lastGroundPosition.y - transform().position().y > maxDropDistance && !isDead && deadUpdate) Dead();
+}
+
+void PlayerMovement::FixedUpdate() {
+  if (stopUpdates || !input || !rigidBody) return;
+  PhysicsCheck();
+  GroundMovement();
+  MidAirMovement();
+}
+
+void PlayerMovement::PhysicsCheck() {
+  isOnGround = false;
+  RayResult leftCheck = Raycast({-footOffset, 0}, {0, -1}, groundDistance);
+  RayResult rightCheck = Raycast({footOffset, 0}, {0, -1}, groundDistance);
+  if (leftCheck || rightCheck) {
+    isInAir = false;
+    isOnGround = true;
+  } else {
+    isInAir = true;
+  }
+
+  const float d = static_cast<float>(direction);
+  const Vector2 forward{d, 0};
+  RayResult blockedCheck = Raycast({footOffset * d, playerHeight}, forward, grabDistance);
+  RayResult ledgeCheck = Raycast({reachOffset * d, playerHeight}, {0, -1}, grabDistance);
+  RayResult wallCheck = Raycast({footOffset * d, eyeHeight}, forward, grabDistance);
+
+  if (!isOnGround && !isHanging && rigidBody->velocity().y < 0 && ledgeCheck && wallCheck && !blockedCheck) {
+    Vector3 p = transform().position();
+    transform().setPosition({p.x + (wallCheck.distance - smallAmount) * d, p.y - ledgeCheck.distance, p.z});
+    rigidBody->SetBodyType(BodyType::Static);
+    isHanging = true;
+  }
+}
+
+void PlayerMovement::GroundMovement() {
+  if (isHanging) return;
+  float vx = speed * input->horizontal;
+  if (vx * static_cast<float>(direction) < 0) FlipCharacterDirection();
+  rigidBody->setVelocity({vx, rigidBody->velocity().y});
+  zoomIn = std::fabs(vx) > 5;
+  if (isOnGround) {
+    jumpCount = 0;
+    coyoteTime = Now() + coyoteDuration;
+    lastGroundPosition = transform().position();
+  }
+}
+
+void PlayerMovement::MidAirMovement() {
+  if (isHanging) {
+    StartRoutine(HangingToClimbUp());
+    return;
+  }
+  const float now = Now();
+  if (input->jumpPressed && !isJumping && (isOnGround || coyoteTime > now) && jumpCount <= maxJumpsAllowed) {
+    isOnGround = false;
+    isJumping = true;
+    jumpCount += 1;
+    jumpTime = now + jumpHoldDuration;
+    rigidBody->AddForce({0, jumpForce}, ForceMode::Impulse);
+    if (GameAudioManager::instance) GameAudioManager::instance->PlayJump();
+  } else if (isJumping) {
+    if (input->jumpHeld) rigidBody->AddForce({0, jumpHoldForce}, ForceMode::Impulse);
+    if (jumpTime <= now) isJumping = false;
+  }
+  Vector2 v = rigidBody->velocity();
+  if (v.y < maxFallSpeed) rigidBody->setVelocity({v.x, maxFallSpeed});
+}
+
+void PlayerMovement::FlipCharacterDirection() {
+  direction = -direction;
+  Vector3 s = transform().localScale();
+  transform().setLocalScale({originalXScale * static_cast<float>(direction), s.y, s.z});
+}
+
+PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDirection, float length) {
+  return Raycast(offset, rayDirection, length, groundLayer);
+}
+
+PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDirection, float length,
+                                                  LayerMask mask) {
+  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
+  if (!physics) return {};
+  Vector2 origin = transform().position().xy() + offset;
+  RaycastHit hit = physics->Raycast(origin, rayDirection, length, mask);
+  if (drawDebugRaycasts) {
+    if (Renderer* renderer = world().GetSystem<Renderer>())
+      renderer->DrawRay(Vector3(origin), Vector3(rayDirection * length), hit.hit ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
+  }
+  return {hit.hit, hit.distance};
+}
+
+}  // namespace bv

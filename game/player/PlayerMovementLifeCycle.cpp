@@ -1,0 +1,116 @@
+// The operations through which the rest of the game acts on the character: death and revive,
+// victory, pushes and impulses, the coin magnet.
+#include "game/audio/GameAudioManager.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/tween/Tweener.h"
+
+namespace bv {
+
+void PlayerMovement::Dead() {
+  stopUpdates = true;
+  isDead = true;
+  if (input) input->NoDirection();
+  if (bodyCollider) bodyCollider->setEnabled(false);
+  const int angle = world().random().Range(-70, 71);
+  if (Tweener* tweener = world().GetSystem<Tweener>())
+    tweener->RotateTo(object(), {0, 0, static_cast<float>(angle)}, 0.5f);
+  if (GameAudioManager::instance) GameAudioManager::instance->PlayDeath();
+  Invoke("StopCameraFollow", 1);
+  Invoke("SetStatic", 2);
+  Invoke("CallRevive", 2);
+}
+
+void PlayerMovement::StopCameraFollow() {}
+
+void PlayerMovement::SetStatic() {
+  if (rigidBody) rigidBody->SetBodyType(BodyType::Static);
+}
+
+void PlayerMovement::SetDynamic() {
+  if (rigidBody) rigidBody->SetBodyType(BodyType::Dynamic);
+}
+
+void PlayerMovement::CallRevive() {}
+
+void PlayerMovement::Revive() {
+  isDead = false;
+  deadUpdate = true;
+  transform().setEulerAngles({0, 0, 0});
+  SetDynamic();
+  if (bodyCollider) bodyCollider->setEnabled(true);
+  stopUpdates = false;
+}
+
+void PlayerMovement::WinState() {
+  SetStatic();
+  SetDynamic();
+  if (input) input->NoDirection();
+  StartRoutine(Victory());
+}
+
+Routine PlayerMovement::Victory() {
+  co_await WaitSeconds(0.8f);
+  stopUpdates = true;
+}
+
+void PlayerMovement::ApplyForceExternally(Vector2 forceVector, ForceMode forceMode) {
+  if (!rigidBody) return;
+  SetStatic();
+  SetDynamic();
+  rigidBody->AddForce(forceVector, forceMode);
+}
+
+void PlayerMovement::PushBackForce(Vector3 force) {
+  if (!rigidBody) return;
+  Vector2 f = force.xy();
+  if (isInAir && isHangingToClimbUp) f = f * 0.1f;
+  rigidBody->AddForce(f, ForceMode::Force);
+}
+
+Routine PlayerMovement::SetMagnet(bool state) {
+  if (magnet) magnet->SetActive(state);
+  if (!state) {
+    co_await NextFrame();
+    co_return;
+  }
+  co_await WaitSeconds(10);
+  if (magnet) magnet->SetActive(false);
+  co_await NextFrame();
+}
+
+void PlayerMovement::ResetUpdates() {
+  isHanging = false;
+  isMonkeybarTravelling = false;
+  stopUpdates = false;
+  isHangingToClimbUp = false;
+}
+
+PlayerInput* PlayerMovement::GetPlayerInput() const { return input.get(); }
+
+void PlayerMovement::OnTriggerEnter(Collider& other) {
+  if (other.object().layer() == world().layers().NameToLayer("Ground") && GameAudioManager::instance)
+    GameAudioManager::instance->PlayGroundHit();
+}
+
+// Hang-to-climb: hop up, then push over the edge. Control comes back with ResetUpdates, called
+// by the climb-up animation when it ends.
+Routine PlayerMovement::HangingToClimbUp() {
+  isHangingToClimbUp = true;
+  stopUpdates = true;
+  co_await WaitSeconds(0.3f);
+  if (rigidBody) {
+    rigidBody->SetBodyType(BodyType::Dynamic);
+    rigidBody->AddForce({0, hangingJumpForce}, ForceMode::Impulse);
+  }
+  co_await WaitSeconds(0.4f);
+  float targetX = hangToClimbPos ? hangToClimbPos->transform().position().x : transform().position().x;
+  if (rigidBody) rigidBody->AddForce({(targetX - transform().position().x) * 5, 0}, ForceMode::Impulse);
+  isHangingToClimbUp = false;
+}
+
+}  // namespace bv
