@@ -81,7 +81,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(const nlohmann::json& 
       std::string cp = R::Index(listPlace, ci);
       reader.CheckObject(cj, cp, {"path", "property", "step", "keys"});
       Curve curve;
-      if (const nlohmann::json* path = reader.Find(cj, "path")) curve.channel.path = reader.String(*path, R::Join(cp, "path"));
+      if (const nlohmann::json* path = reader.Find(cj, "path"))
+        curve.channel.path = reader.String(*path, R::Join(cp, "path"));
       std::string property = reader.String(reader.Require(cj, "property", cp), R::Join(cp, "property"));
       if (!PropertyFromName(property, curve.channel.property))
         reader.Fail(R::Join(cp, "property"),
@@ -121,7 +122,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(const nlohmann::json& 
       reader.CheckObject(ej, ep, {"time", "operation"});
       Event e;
       e.time = reader.Number(reader.Require(ej, "time", ep), R::Join(ep, "time"));
-      if (e.time < 0 || e.time > length + slack) reader.Fail(R::Join(ep, "time"), "event time outside the clip's length");
+      if (e.time < 0 || e.time > length + slack)
+        reader.Fail(R::Join(ep, "time"), "event time outside the clip's length");
       e.time = std::min(e.time, length);
       e.operation = reader.String(reader.Require(ej, "operation", ep), R::Join(ep, "operation"));
       if (e.operation.empty()) reader.Fail(R::Join(ep, "operation"), "an event needs an operation name");

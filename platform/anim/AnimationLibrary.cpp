@@ -59,7 +59,9 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
   if (auto it = cache.controllers.find(key); it != cache.controllers.end()) return it->second;
   nlohmann::json json;
   if (!ReadJson(contentRoot, path, json, error)) return nullptr;
-  auto loadClip = [&](const std::string& clipPath, std::string& clipError) { return Clip(contentRoot, clipPath, clipError); };
+  auto loadClip = [&](const std::string& clipPath, std::string& clipError) {
+    return Clip(contentRoot, clipPath, clipError);
+  };
   auto controller = AnimatorController::Parse(json, path, loadClip, error);
   if (controller) cache.controllers.emplace(key, controller);
   return controller;

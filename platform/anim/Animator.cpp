@@ -20,10 +20,14 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
 namespace {
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -335,13 +339,12 @@ void Animator::FireEvents(uint32_t generation) {
   if (!s.clip) return;
   const AnimatorController* controller = active_.get();
   SceneObject& target = object();
-  s.clip->ForEachEventPassed(current_.prevTime, current_.time, s.loop, includeFrom,
-                             [&](const AnimationClip::Event& e) {
-                               AnimationEvents::Send(target, e.operation);
-                               // An event that changed the state, the controller or the
-                               // animator's enabled state ends this frame's events.
-                               return Alive(generation, controller);
-                             });
+  s.clip->ForEachEventPassed(current_.prevTime, current_.time, s.loop, includeFrom, [&](const AnimationClip::Event& e) {
+    AnimationEvents::Send(target, e.operation);
+    // An event that changed the state, the controller or the
+    // animator's enabled state ends this frame's events.
+    return Alive(generation, controller);
+  });
 }
 
 bool Animator::Holds(const AnimatorController::Transition& t, const Playback* from) const {
@@ -361,12 +364,24 @@ bool Animator::Holds(const AnimatorController::Transition& t, const Playback* fr
     bool ok = false;
     switch (c.mode) {
       case Mode::IsTrue:
-      case Mode::TriggerSet: ok = v.flag; break;
-      case Mode::IsFalse: ok = !v.flag; break;
-      case Mode::Greater: ok = isInt ? v.integer > c.intThreshold : v.number > c.threshold; break;
-      case Mode::Less: ok = isInt ? v.integer < c.intThreshold : v.number < c.threshold; break;
-      case Mode::Equals: ok = isInt ? v.integer == c.intThreshold : v.number == c.threshold; break;
-      case Mode::NotEquals: ok = isInt ? v.integer != c.intThreshold : v.number != c.threshold; break;
+      case Mode::TriggerSet:
+        ok = v.flag;
+        break;
+      case Mode::IsFalse:
+        ok = !v.flag;
+        break;
+      case Mode::Greater:
+        ok = isInt ? v.integer > c.intThreshold : v.number > c.threshold;
+        break;
+      case Mode::Less:
+        ok = isInt ? v.integer < c.intThreshold : v.number < c.threshold;
+        break;
+      case Mode::Equals:
+        ok = isInt ? v.integer == c.intThreshold : v.number == c.threshold;
+        break;
+      case Mode::NotEquals:
+        ok = isInt ? v.integer != c.intThreshold : v.number != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -377,7 +392,8 @@ bool Animator::EvaluateTransitions() {
   if (fade_ != Fade::None && !fadeInterruptible_) return false;
   auto take = [&](const AnimatorController::Transition& t) {
     for (const auto& c : t.conditions)
-      if (c.mode == AnimatorController::ConditionMode::TriggerSet) params_[static_cast<size_t>(c.parameter)].flag = false;
+      if (c.mode == AnimatorController::ConditionMode::TriggerSet)
+        params_[static_cast<size_t>(c.parameter)].flag = false;
     StartFade(t.to, t.duration, t.offset, t.interruptible);
   };
   for (const auto& t : active_->anyStateTransitions()) {

@@ -13,10 +13,14 @@ using Json = nlohmann::json;
 
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -40,7 +44,7 @@ class ControllerParser {
       for (const auto& other : out)
         if (other.id == p.id)
           r_.Fail(place, other.name == p.name ? "a second parameter named '" + p.name + "'"
-                                             : "'" + p.name + "' has the same id as '" + other.name + "'");
+                                              : "'" + p.name + "' has the same id as '" + other.name + "'");
       std::string type = r_.String(r_.Require(pj, "type", place), R::Join(place, "type"));
       const Json* def = r_.Find(pj, "default");
       std::string dp = R::Join(place, "default");
@@ -97,7 +101,7 @@ class ControllerParser {
       for (const auto& other : states)
         if (other.nameHash == s.nameHash)
           r_.Fail(place, other.name == s.name ? "a second state named '" + s.name + "'"
-                                             : "'" + s.name + "' has the same id as '" + other.name + "'");
+                                              : "'" + s.name + "' has the same id as '" + other.name + "'");
       states.push_back(std::move(s));
     }
   }
@@ -158,7 +162,8 @@ class ControllerParser {
         for (size_t c = 0; c < cs->size(); ++c) t.conditions.push_back(Condition((*cs)[c], R::Index(cp, c), params));
       }
       if (t.conditions.empty() && !t.hasExitTime)
-        r_.Fail(tp, anyState ? "an any-state transition needs conditions" : "a transition needs conditions or an exit time");
+        r_.Fail(tp, anyState ? "an any-state transition needs conditions"
+                             : "a transition needs conditions or an exit time");
       out.push_back(std::move(t));
     }
   }
@@ -196,7 +201,10 @@ class ControllerParser {
       c.mode = (v.get<bool>() == (sop == "equals")) ? Mode::IsTrue : Mode::IsFalse;
       return c;
     }
-    c.mode = sop == "equals" ? Mode::Equals : sop == "notEquals" ? Mode::NotEquals : sop == "greater" ? Mode::Greater : Mode::Less;
+    c.mode = sop == "equals"      ? Mode::Equals
+             : sop == "notEquals" ? Mode::NotEquals
+             : sop == "greater"   ? Mode::Greater
+                                  : Mode::Less;
     if (type == AnimatorParameterType::Int)
       c.intThreshold = r_.Integer(v, vp);
     else

@@ -37,9 +37,9 @@ class AnimatorController {
     int to = 0;  // index into states()
     std::vector<Condition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0;   // normalised time of the state it leaves
-    float duration = 0;   // seconds of animator time
-    float offset = 0;     // normalised time the destination starts at
+    float exitTime = 0;  // normalised time of the state it leaves
+    float duration = 0;  // seconds of animator time
+    float offset = 0;    // normalised time the destination starts at
     bool interruptible = false;
     bool canTransitionToSelf = false;  // any-state transitions only
   };

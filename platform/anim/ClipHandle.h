@@ -33,7 +33,9 @@ struct FieldCodec<ClipHandle> {
     out = {j.get<std::string>(), std::move(clip)};
     return true;
   }
-  static nlohmann::json Write(const ClipHandle& v) { return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path); }
+  static nlohmann::json Write(const ClipHandle& v) {
+    return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+  }
 };
 
 }  // namespace bv

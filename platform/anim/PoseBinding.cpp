@@ -11,13 +11,20 @@ namespace {
 
 const char* PropertyName(AnimatedProperty p) {
   switch (p) {
-    case AnimatedProperty::PositionX: return "position.x";
-    case AnimatedProperty::PositionY: return "position.y";
-    case AnimatedProperty::RotationZ: return "rotation.z";
-    case AnimatedProperty::ScaleX: return "scale.x";
-    case AnimatedProperty::ScaleY: return "scale.y";
-    case AnimatedProperty::Sprite: return "sprite";
-    case AnimatedProperty::Opacity: return "opacity";
+    case AnimatedProperty::PositionX:
+      return "position.x";
+    case AnimatedProperty::PositionY:
+      return "position.y";
+    case AnimatedProperty::RotationZ:
+      return "rotation.z";
+    case AnimatedProperty::ScaleX:
+      return "scale.x";
+    case AnimatedProperty::ScaleY:
+      return "scale.y";
+    case AnimatedProperty::Sprite:
+      return "sprite";
+    case AnimatedProperty::Opacity:
+      return "opacity";
   }
   return "?";
 }
@@ -52,8 +59,12 @@ void PoseBinding::Bind(SceneObject& root, const std::vector<AnimationChannel>& c
     }
     const Transform& tr = o->transform();
     switch (ch.property) {
-      case AnimatedProperty::PositionX: t.rest = tr.localPosition().x; break;
-      case AnimatedProperty::PositionY: t.rest = tr.localPosition().y; break;
+      case AnimatedProperty::PositionX:
+        t.rest = tr.localPosition().x;
+        break;
+      case AnimatedProperty::PositionY:
+        t.rest = tr.localPosition().y;
+        break;
       case AnimatedProperty::RotationZ: {
         // Euler angles read back in [0, 360); clips speak signed degrees, and a fade from rest
         // to -10 must not swing through 180.
@@ -61,13 +72,19 @@ void PoseBinding::Bind(SceneObject& root, const std::vector<AnimationChannel>& c
         t.rest = z > 180.f ? z - 360.f : z;
         break;
       }
-      case AnimatedProperty::ScaleX: t.rest = tr.localScale().x; break;
-      case AnimatedProperty::ScaleY: t.rest = tr.localScale().y; break;
+      case AnimatedProperty::ScaleX:
+        t.rest = tr.localScale().x;
+        break;
+      case AnimatedProperty::ScaleY:
+        t.rest = tr.localScale().y;
+        break;
       case AnimatedProperty::Opacity:
         t.rest = 1;
         t.component = FirstImplementing(*o, t.opacity);
         break;
-      case AnimatedProperty::Sprite: t.component = FirstImplementing(*o, t.sprite); break;
+      case AnimatedProperty::Sprite:
+        t.component = FirstImplementing(*o, t.sprite);
+        break;
     }
     if ((ch.property == AnimatedProperty::Sprite || ch.property == AnimatedProperty::Opacity) && !t.component) {
       log.Warning(where() + ": no component there takes it; the curve is ignored");
