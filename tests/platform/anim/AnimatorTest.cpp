@@ -215,16 +215,15 @@ constexpr const char* kEvents = R"({
 })";
 
 TEST_F(AnimatorTest, EventsFireOncePerPassAtTheFrameThatReachesThem) {
-  Animator* a = Make(kEvents);
+  Make(kEvents);  // non-looping: the end fires once, at the frame reaching it
   Frames(20);
   EXPECT_EQ(sink->calls, (std::vector<std::string>{"Begin@1", "Middle@4", "End@8"}));
 
-  Animator* l = Make(kEvents);
+  Animator* l = Make(kEvents);  // looping: the end of one pass and the start of the next coincide
   l->Play("Loop");
   Frames(24);
   EXPECT_EQ(sink->calls, (std::vector<std::string>{"Begin@21", "Middle@24", "End@28", "Begin@28", "Middle@32", "End@36",
                                                    "Begin@36", "Middle@40", "End@44", "Begin@44"}));
-  (void)a;
 }
 
 TEST_F(AnimatorTest, AStateBeingFadedOutFiresNoEvents) {
@@ -308,9 +307,8 @@ TEST_F(AnimatorTest, SteadyFramesWithFadesAndEventsAllocateNothing) {
   })";
   std::vector<test::AnimEventCounter*> counters;
   for (int i = 0; i < 20; ++i) {
-    Animator* a = Make(json, "f", false);  // the sink's journal allocates; the counter does not
+    Make(json, "f", false);  // the sink's journal allocates; the counter does not
     counters.push_back(root->AddComponent<test::AnimEventCounter>());
-    (void)a;
   }
   for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
   const int before = counters[0]->calls;
