@@ -1,0 +1,90 @@
+#include "platform/anim/AnimationLibrary.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+
+namespace bv {
+namespace {
+
+struct Cache {
+  std::recursive_mutex mutex;  // a controller load loads its clip files inside
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+std::string FullPath(const std::string& root, const std::string& path) {
+  if (root.empty() || (!path.empty() && path.front() == '/')) return path;
+  return root.back() == '/' ? root + path : root + "/" + path;
+}
+
+bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& out, std::string& error) {
+  if (path.empty()) {
+    error = "(empty path): no file given";
+    return false;
+  }
+  std::ifstream in(FullPath(root, path), std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::exception& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& contentRoot,
+                                                                       const std::string& path, std::string& error) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  const std::string key = FullPath(contentRoot, path);
+  if (auto it = cache.controllers.find(key); it != cache.controllers.end()) return it->second;
+  nlohmann::json json;
+  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  auto loadClip = [&](const std::string& clipPath, std::string& clipError) {
+    return Clip(contentRoot, clipPath, clipError);
+  };
+  auto controller = AnimatorController::Parse(json, path, loadClip, error);
+  if (controller) cache.controllers.emplace(key, controller);
+  return controller;
+}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& contentRoot, const std::string& path,
+                                                            std::string& error) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  const std::string key = FullPath(contentRoot, path);
+  if (auto it = cache.clips.find(key); it != cache.clips.end()) return it->second;
+  nlohmann::json json;
+  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  auto clip = AnimationClip::Parse(json, path, error);
+  if (clip) cache.clips.emplace(key, clip);
+  return clip;
+}
+
+void AnimationLibrary::Clear() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.controllers.clear();
+  cache.clips.clear();
+}
+
+}  // namespace bv

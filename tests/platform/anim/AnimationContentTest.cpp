@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
+#include "tests/platform/anim/AnimTestSupport.h"
+
+namespace bv {
+namespace {
+
+using test::FakeSprite;
+using test::TestBindContext;
+
+class AnimationContentTest : public test::AnimWorldTest {
+ protected:
+  void SetUp() override { AnimationLibrary::Clear(); }
+  // Reads a setting the way the content loader does.
+  bool Bind(Component& c, const char* field, const nlohmann::json& value) {
+    return c.type().FindField(field)->read(c, value, ctx);
+  }
+  TestBindContext ctx{world};
+};
+
+TEST_F(AnimationContentTest, BadControllerFilesAreContentErrorsNamingFileAndPlace) {
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"anim/missing.json", "anim/missing.json: cannot read the file"},
+      {"anim/bad_syntax.json", "anim/bad_syntax.json: [json.exception.parse_error"},
+      {"anim/bad_state.json", "anim/bad_state.json: states[0].transitions[0].to: no state named 'Rnu'"},
+      {"anim/bad_condition.json",
+       "anim/bad_condition.json: states[1].transitions[0].conditions[0].parameter: no parameter named 'sped'"},
+      {"anim/bad_key.json", "anim/bad_key.json: states[0].transitions[0]: unknown key 'exittime'"},
+      {"anim/bad_clip.json", "anim/bad_clip.json: clips.c.curves[0].keys[1]: key times must increase"},
+      {"anim/bad_clip_file.json", "anim/bad_clip_file.json: clips.c: anim/no_such.clip.json: cannot read the file"},
+  };
+  for (const auto& c : cases) {
+    auto* a = world.CreateObject("o")->AddComponent<Animator>();
+    ctx.errors.clear();
+    EXPECT_FALSE(Bind(*a, "controller", c.file)) << c.file;
+    ASSERT_EQ(ctx.errors.size(), 1u) << c.file;
+    EXPECT_EQ(ctx.errors[0].rfind(std::string("animation controller ") + c.message, 0), 0u) << ctx.errors[0];
+    EXPECT_FALSE(a->runtimeController());
+    a->SetBool("anything", true);  // no controller: ignored, no crash
+    world.Frame(0.1);
+  }
+  EXPECT_FALSE(Bind(*world.CreateObject("o")->AddComponent<Animator>(), "controller", 3));
+}
+
+TEST_F(AnimationContentTest, InlineContentMistakesAreRefused) {
+  const struct {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"states": []})", "states: expected a non-empty list of states"},
+      {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
+       "states[0].transitions[0]: a transition needs conditions or an exit time"},
+      {R"({"parameters": [{"name": "b", "type": "bool"}],
+           "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "b", "greater": 1}]}]}]})",
+       "conditions[0]: 'b' is a bool: compare it with equals or notEquals"},
+      {R"({"parameters": [{"name": "t", "type": "trigger"}], "states": [{"name": "A"}],
+           "anyState": [{"to": "A", "exitTime": 1, "conditions": [{"parameter": "t"}]}]})",
+       "anyState[0]: unknown key 'exitTime'"},
+      {R"({"clips": {"c": {"length": 0}}, "states": [{"name": "A", "clip": "c"}]})",
+       "clips.c.length: a clip's length must be greater than 0"},
+      {R"({"clips": {"c": {"length": 1, "curves": [{"property": "colour", "keys": [[0, 1]]}]}},
+           "states": [{"name": "A", "clip": "c"}]})",
+       "clips.c.curves[0].property: unknown property 'colour'"},
+      {R"({"clips": {"c": {"length": 1, "events": [{"time": 1.5, "operation": "End"}]}},
+           "states": [{"name": "A", "clip": "c"}]})",
+       "clips.c.events[0].time: event time outside the clip's length"},
+      {R"({"states": [{"name": "A"}], "defaultState": "B"})", "defaultState: no state named 'B'"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(AnimatorController::Parse(nlohmann::json::parse(c.json), "x.json", {}, error)) << c.json;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("x.json: ", 0), 0u) << error;
+  }
+}
+
+TEST_F(AnimationContentTest, ControllerFileIsLoadedOnceAndDrivesSpritesOpacityAndRotation) {
+  SceneObject* root = world.CreateObject("walker");
+  SceneObject* body = world.CreateObject("body", root);
+  SceneObject* leg = world.CreateObject("leg", body);
+  auto* sprite = body->AddComponent<FakeSprite>();
+  root->AddComponent<test::AnimEventCounter>();
+  auto* a = root->AddComponent<Animator>();
+  auto* b = world.CreateObject("other")->AddComponent<Animator>();
+  ASSERT_TRUE(Bind(*a, "controller", "anim/walker.json")) << ctx.errors[0];
+  ASSERT_TRUE(Bind(*b, "controller", "anim/walker.json"));
+  EXPECT_EQ(a->runtimeController(), b->runtimeController());
+  EXPECT_EQ(a->type().FindField("controller")->write(*a), "anim/walker.json");
+
+  LogCapture capture(log);
+  a->SetFloat("speed", 1);
+  world.Frame(0.125);  // the fade to Walk starts
+  world.Frame(0.125);  // and is done: Walk at 0.125
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Walk"));
+  EXPECT_NEAR(leg->transform().localEulerAngles().z, 0.f, 1e-3f);
+  world.Frame(0.125);  // 0.25
+  EXPECT_EQ(sprite->sprites, (std::vector<std::string>{"sprites/a.svg", "sprites/b.svg"}));
+  EXPECT_EQ(sprite->opacity, 0.5f);
+  EXPECT_NEAR(leg->transform().localEulerAngles().z, 20.f, 1e-3f);
+  EXPECT_EQ(root->GetComponent<test::AnimEventCounter>()->calls, 1);
+  // "other" has no body to animate and no event receivers: reported at its bind, nothing else.
+  EXPECT_EQ(capture.Lines().size(), 6u);
+  for (const auto& line : capture.Lines()) EXPECT_NE(line.find("'other"), std::string::npos) << line;
+}
+
+TEST_F(AnimationContentTest, ClipPlayerLoopsStopsAndContinues) {
+  SceneObject* tile = world.CreateObject("tile");
+  SceneObject* body = world.CreateObject("body", tile);
+  auto* sprite = body->AddComponent<FakeSprite>();
+  world.CreateObject("leg", body);
+  auto* counter = tile->AddComponent<test::AnimEventCounter>();
+  auto* player = tile->AddComponent<ClipPlayer>();
+  ASSERT_TRUE(Bind(*player, "clip", "anim/walk.clip.json"));
+  EXPECT_FALSE(Bind(*player, "clip", "anim/nothing.json"));
+  EXPECT_EQ(ctx.errors.back(), "animation clip anim/nothing.json: cannot read the file");
+
+  for (int i = 0; i < 8; ++i) world.Frame(0.125);  // two passes
+  EXPECT_EQ(counter->calls, 4);
+  // Only changes reach the renderer: a, b, a, b, then a at the start of the third pass.
+  EXPECT_EQ(sprite->sprites.size(), 5u);
+  player->CallOperation("Stop");
+  for (int i = 0; i < 8; ++i) world.Frame(0.125);
+  EXPECT_EQ(counter->calls, 4);
+  EXPECT_FLOAT_EQ(player->playbackTime(), 1.f);
+  player->CallOperation("Play");
+  world.Frame(0.125);
+  world.Frame(0.125);
+  EXPECT_EQ(counter->calls, 5);  // Middle of the third pass, not a repeat of the second's End
+}
+
+}  // namespace
+}  // namespace bv
