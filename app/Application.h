@@ -1,5 +1,6 @@
 #pragma once
-// Wires the runtime's back ends into one world and runs the main loop, windowed or headless.
+// The executable's run: sets up the log, the store and the game runtime from the command line,
+// then plays in a window or headless, and writes the report.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -8,11 +9,15 @@
 #include "platform/core/Log.h"
 
 namespace bv {
-class PhysicsWorld;
-class World;
-}
+class InputRecorder;
+class InputScript;
+class KeyValueStore;
+class RenderBackend;
+}  // namespace bv
 
 namespace bv::app {
+
+class GameRuntime;
 
 class Application {
  public:
@@ -24,26 +29,26 @@ class Application {
   // The process exit status: 0 when the run ended as asked, 3 for a content error.
   int Run();
 
+  // A headless run without --seconds stops after this much of its clock.
+  static constexpr double kDefaultHeadlessSeconds = 60.0;
+
  private:
-  struct Services;
   int SetUp();
   int RunHeadless();
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
   void SaveScreenshot();
-  // A headless run without --seconds stops after this much of its clock.
-  static constexpr double kDefaultHeadlessSeconds = 60.0;
   void WriteReport();
 
   Options options_;
   std::string executablePath_;
   Log log_;
   std::ofstream logFile_;
-  std::unique_ptr<Services> services_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::string contentRoot_;
-  std::string saveDir_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<InputScript> script_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<GameRuntime> runtime_;
 };
 
 }  // namespace bv::app

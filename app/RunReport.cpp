@@ -1,6 +1,8 @@
 #include "app/RunReport.h"
 
 #include "game/flow/Static.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -13,6 +15,29 @@ nlohmann::json BuildRunReport(World& world) {
   r["realTime"] = world.time().unscaledTime();
   r["frames"] = world.time().frameCount();
   r["timeScale"] = world.time().timeScale();
+
+  if (PlayerMovement* pm = world.FindComponent<PlayerMovement>(true)) {
+    nlohmann::json p;
+    Vector3 pos = pm->transform().position();
+    p["position"] = {pos.x, pos.y, pos.z};
+    Vector2 v = pm->rigidBody ? pm->rigidBody->velocity() : Vector2{};
+    p["velocity"] = {v.x, v.y};
+    p["isOnGround"] = pm->isOnGround;
+    p["isJumping"] = pm->isJumping;
+    p["isHanging"] = pm->isHanging;
+    p["isInAir"] = pm->isInAir;
+    p["isClimbingUp"] = pm->isClimbingUp;
+    p["isMonkeybarTravelling"] = pm->isMonkeybarTravelling;
+    p["stopUpdates"] = pm->stopUpdates;
+    p["isDead"] = pm->isDead;
+    p["isHangingToClimbUp"] = pm->isHangingToClimbUp;
+    p["zoomIn"] = pm->zoomIn;
+    p["direction"] = pm->direction;
+    p["jumpCount"] = pm->jumpCount;
+    Vector3 g = pm->lastGroundPosition;
+    p["lastGroundPosition"] = {g.x, g.y, g.z};
+    r["player"] = p;
+  }
 
   nlohmann::json run;
   run["CurrentCoins"] = Static::CurrentCoins;

@@ -23,7 +23,10 @@ void InputKeyboard::Update() {
     player->NoDirection();
   if (!input) return;
   if (input->GetKeyDown(Key::Space)) player->OnJumpDown();
-  if (input->GetKeyUp(Key::Space)) player->OnJumpUp();
+  // Every key of "Jump" releases the jump, not Space alone: the polled button sets the jump flags
+  // for W and Up too, and only a release clears them, so without this one tap of W would keep the
+  // character jumping for good.
+  if (input->GetKeyUp(Key::Space) || input->GetButtonUp("Jump")) player->OnJumpUp();
 }
 
 }  // namespace bv

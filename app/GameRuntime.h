@@ -1,0 +1,70 @@
+#pragma once
+// One world with every back end of the runtime wired in, in frame order: input, asset hand-over,
+// content, physics, tweens, animation, audio, rendering. The app runs it in a window or headless;
+// scenario tests run it directly.
+#include <memory>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace bv {
+class AudioDevice;
+class Animation;
+class AssetLoader;
+class ContentLibrary;
+class ContentSceneLoader;
+class Input;
+class PhysicsWorld;
+class Renderer;
+class Tweener;
+class Audio;
+class World;
+}  // namespace bv
+
+namespace bv::app {
+
+struct RuntimeOptions {
+  std::string contentRoot;
+  uint64_t seed = 1;
+  // Deterministic: asynchronous loads complete in the next frame.
+  bool deterministicLoads = true;
+  // Null: the silent device.
+  std::unique_ptr<AudioDevice> audioDevice;
+};
+
+class GameRuntime {
+ public:
+  // Null with a message when the content's scene list is broken.
+  static std::unique_ptr<GameRuntime> Create(RuntimeOptions options, Log& log, std::string& error);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  World& world() { return *world_; }
+  Input& input();
+  Renderer& renderer();
+  PhysicsWorld& physics() { return *physics_; }
+  Tweener& tweener();
+  Audio& audio();
+  ContentLibrary& content();
+  ContentSceneLoader& scenes();
+  AssetLoader& assets();
+  const std::string& contentRoot() const { return contentRoot_; }
+
+  // The first scene of the build list when name is empty. False with a message for an unknown
+  // scene (unknownScene set) or a content error.
+  bool LoadFirstScene(const std::string& name, std::string& error, bool* unknownScene = nullptr);
+  void Frame(double realSeconds);
+  // Frames of 1/60 s until the run's clock has advanced by seconds.
+  void Run(double seconds);
+
+ private:
+  struct Systems;
+  GameRuntime() = default;
+  std::string contentRoot_;
+  std::unique_ptr<Systems> systems_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<PhysicsWorld> physics_;
+};
+
+}  // namespace bv::app
