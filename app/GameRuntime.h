@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
 namespace bv {

@@ -1,5 +1,6 @@
 #include "game/player/PlayerMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/GameAudioManager.h"
@@ -139,8 +140,15 @@ void PlayerMovement::MidAirMovement() {
     if (input->jumpHeld) rigidBody->AddForce({0, jumpHoldForce}, ForceMode::Impulse);
     if (jumpTime <= now) isJumping = false;
   }
+  // Fall cap. The physics step that follows adds its gravity on top of what is set here, so a body
+  // near the cap is also held against that step's gravity: the character never falls faster than
+  // maxFallSpeed, not even for one step.
   Vector2 v = rigidBody->velocity();
+  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
+  const Vector2 gravity = physics ? physics->gravity() * rigidBody->gravityScale : Vector2{};
   if (v.y < maxFallSpeed) rigidBody->setVelocity({v.x, maxFallSpeed});
+  if (std::max(v.y, maxFallSpeed) + gravity.y * time().fixedDeltaTime() < maxFallSpeed)
+    rigidBody->AddForce({0, -gravity.y * rigidBody->mass}, ForceMode::Force);
 }
 
 void PlayerMovement::FlipCharacterDirection() {
