@@ -5,6 +5,7 @@
 
 #include "game/player/PlayerInput.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace bv {
@@ -206,6 +207,27 @@ TEST_F(PlayerMovementTest, NoGrabWhenTheWallGoesOnAboveOrWhileRising) {
     if (player->isHanging && body->velocity().y >= 0 && !player->stopUpdates) grabbedRising = true;
   }
   EXPECT_FALSE(grabbedRising);
+}
+
+}  // namespace
+}  // namespace bv
+
+namespace bv {
+namespace {
+
+TEST_F(PlayerMovementTest, RunningAndJumpingStepsAllocateNothing) {
+  if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
+  Flat(-15);
+  player->drawDebugRaycasts = true;  // the debug lines too
+  input->horizontal = 1;
+  input->OnJumpDown();
+  Frames(120);  // warm up: contacts, buffers, debug line storage
+  test::AllocationCounter counter;
+  for (int i = 0; i < 300; ++i) {
+    input->horizontal = (i / 60) % 2 ? -1.f : 1.f;
+    Frames(1);
+  }
+  EXPECT_EQ(counter.count(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// One physics step of the Arena with the player running and jumping (its five rays included),
+// beside a bare Box2D step of the same geometry with a capsule moved the same way.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "app/GameRuntime.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 50.0;
+
+// Right for two seconds, left for two, holding jump half the time.
+void Steer(bv::PlayerInput& input, int step) {
+  input.horizontal = (step / 100) % 2 == 0 ? 1.f : -1.f;
+  if (step % 50 == 0) input.OnJumpDown();
+  if (step % 50 == 25) input.OnJumpUp();
+}
+
+struct Arena {
+  bv::Log log;
+  std::unique_ptr<bv::app::GameRuntime> runtime;
+  bv::PlayerMovement* player = nullptr;
+  bv::PlayerInput* input = nullptr;
+  Arena() {
+    bv::app::RuntimeOptions options;
+    options.contentRoot = BRENVOLT_SOURCE_CONTENT;
+    std::string error;
+    runtime = bv::app::GameRuntime::Create(std::move(options), log, error);
+    runtime->LoadFirstScene("Arena", error);
+    player = runtime->world().FindComponent<bv::PlayerMovement>();
+    input = player->GetComponent<bv::PlayerInput>();
+    // The keyboard adapter would overwrite the steering every frame.
+    if (auto* keyboard = runtime->world().FindObject("Keyboard")) keyboard->SetActive(false);
+    runtime->Frame(kStep);
+  }
+};
+
+// A frame of exactly one fixed step: the player's fixed update and our physics step, plus the
+// frame's light update work.
+void BM_ArenaStep(benchmark::State& state) {
+  Arena arena;
+  int step = 0;
+  for (auto _ : state) {
+    Steer(*arena.input, step++);
+    arena.runtime->Frame(kStep);
+  }
+  state.counters["x"] = arena.player->transform().position().x;
+}
+BENCHMARK(BM_ArenaStep);
+
+void BM_ArenaBareBox2DStep(benchmark::State& state) {
+  Arena arena;  // only for its geometry
+  std::vector<bv::BoxCollider2D*> boxes;
+  for (bv::SceneObject* root : arena.runtime->world().roots()) root->GetComponentsInChildren(boxes);
+  b2World b2(b2Vec2(0, -9.81f * 3));
+  for (bv::BoxCollider2D* box : boxes) {
+    b2BodyDef def;
+    bv::Vector3 p = box->object().transform().position();
+    def.position.Set(p.x, p.y);
+    b2PolygonShape shape;
+    shape.SetAsBox(box->size.x / 2, box->size.y / 2);
+    b2.CreateBody(&def)->CreateFixture(&shape, 0);
+  }
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.fixedRotation = true;
+  def.position.Set(0, 0.9f);
+  b2Body* body = b2.CreateBody(&def);
+  b2PolygonShape middle;
+  middle.SetAsBox(0.3f, 0.6f);
+  body->CreateFixture(&middle, 1);
+  for (float y : {-0.6f, 0.6f}) {
+    b2CircleShape cap;
+    cap.m_p.Set(0, y);
+    cap.m_radius = 0.3f;
+    body->CreateFixture(&cap, 1);
+  }
+  int step = 0;
+  for (auto _ : state) {
+    float vx = (step / 100) % 2 == 0 ? 8.f : -8.f;
+    body->SetLinearVelocity(b2Vec2(vx, body->GetLinearVelocity().y));
+    if (step % 50 == 0) body->ApplyLinearImpulseToCenter(b2Vec2(0, 6.3f * body->GetMass()), true);
+    ++step;
+    b2.Step(static_cast<float>(kStep), 8, 3);
+  }
+}
+BENCHMARK(BM_ArenaBareBox2DStep);
+
+}  // namespace
