@@ -232,3 +232,26 @@ TEST_F(PlayerMovementTest, RunningAndJumpingStepsAllocateNothing) {
 
 }  // namespace
 }  // namespace bv
+
+namespace bv {
+namespace {
+
+TEST_F(PlayerMovementTest, LeaningOnAWallInTheAirIsNotGround) {
+  Ground(-20, 20, -2, 0);
+  Ground(2, 3, 0, 8);
+  Place(1, 0.02f);
+  input->horizontal = 1;
+  Frames(30);  // pressed against the wall
+  input->OnJumpDown();
+  Frames(6);
+  input->OnJumpUp();
+  int groundedInAir = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    groundedInAir += player->isOnGround && Pos().y > 0.5f;
+  }
+  EXPECT_EQ(groundedInAir, 0);
+}
+
+}  // namespace
+}  // namespace bv

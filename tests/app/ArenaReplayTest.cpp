@@ -1,0 +1,52 @@
+// The Arena played headless through the executable with the input files a developer would use.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+namespace fs = std::filesystem;
+
+nlohmann::json Play(const std::string& input, double seconds) {
+  fs::path dir = fs::temp_directory_path() / ("brenvolt-arena-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path report = dir / "r.json";
+  std::string cmd = std::string(BRENVOLT_BINARY) + " --headless --scene Arena --save-dir " + dir.string() +
+                    " --input " + BRENVOLT_SOURCE_TESTS + "/replays/arena/" + input + " --seconds " +
+                    std::to_string(seconds) + " --report " + report.string() + " > /dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(report);
+  nlohmann::json r = nlohmann::json::parse(in);
+  fs::remove_all(dir);
+  return r["player"];
+}
+
+TEST(ArenaReplayTest, HoldingRightForOneSecondRunsEightUnitsAndStaysOnTheGround) {
+  nlohmann::json start = Play("run_right.json", 0.5);
+  nlohmann::json end = Play("run_right.json", 2.0);
+  EXPECT_NEAR(end["position"][0].get<double>() - start["position"][0].get<double>(), 8, 0.5);
+  EXPECT_TRUE(end["isOnGround"].get<bool>());
+}
+
+TEST(ArenaReplayTest, AJumpLeavesTheGroundAndLandsAgain) {
+  nlohmann::json mid = Play("jump.json", 0.9);
+  EXPECT_FALSE(mid["isOnGround"].get<bool>());
+  EXPECT_GT(mid["position"][1].get<double>(), 1.0);
+  nlohmann::json end = Play("jump.json", 2.5);
+  EXPECT_TRUE(end["isOnGround"].get<bool>());
+  EXPECT_NEAR(end["position"][1].get<double>(), 0, 0.05);
+}
+
+TEST(ArenaReplayTest, FallingBesideTheGrabbableWallHangsAtItsTopEdge) {
+  nlohmann::json p = Play("ledge_grab.json", 4.7);
+  EXPECT_TRUE(p["isHanging"].get<bool>());
+  // Wall face at x = 26, top at y = 3: the wall ray's origin 0.05 short of the face, and the
+  // point playerHeight (1.8) above the pivot level with the top.
+  EXPECT_NEAR(p["position"][0].get<double>(), 26 - 0.05 - 0.4, 1e-3);
+  EXPECT_NEAR(p["position"][1].get<double>(), 3 - 1.8, 1e-3);
+  EXPECT_GE(p["velocity"][1].get<double>(), -25);
+}
+
+}  // namespace
