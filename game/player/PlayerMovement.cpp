@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/audio/GameAudioManager.h"
+#include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -40,6 +41,7 @@ void PlayerMovement::Describe(TypeBuilder<PlayerMovement>& t) {
       .Field("stopUpdates", &PlayerMovement::stopUpdates)
       .Field("isDead", &PlayerMovement::isDead)
       .Field("isHangingToClimbUp", &PlayerMovement::isHangingToClimbUp)
+      .Field("animations", &PlayerMovement::animations)
       .Field("maxJumpsAllowed", &PlayerMovement::maxJumpsAllowed)
       .Field("hangToClimbPos", &PlayerMovement::hangToClimbPos)
       .Field("climbingUpSpeed", &PlayerMovement::climbingUpSpeed)

@@ -1,6 +1,7 @@
 // The operations through which the rest of the game acts on the character: death and revive,
 // victory, pushes and impulses, the coin magnet.
 #include "game/audio/GameAudioManager.h"
+#include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
@@ -12,9 +13,11 @@
 namespace bv {
 
 void PlayerMovement::Dead() {
+  if (animations) animations->stopAnimatorUpdates = true;
   stopUpdates = true;
   isDead = true;
   if (input) input->NoDirection();
+  if (animations) animations->SetDeath();
   if (bodyCollider) bodyCollider->setEnabled(false);
   const int angle = world().random().Range(-70, 71);
   if (Tweener* tweener = world().GetSystem<Tweener>())
@@ -40,9 +43,12 @@ void PlayerMovement::CallRevive() {}
 void PlayerMovement::Revive() {
   isDead = false;
   deadUpdate = true;
+  if (animations) animations->SetIdle();
   transform().setEulerAngles({0, 0, 0});
+  // The follow camera comes back with the game controller.
   SetDynamic();
   if (bodyCollider) bodyCollider->setEnabled(true);
+  if (animations) animations->stopAnimatorUpdates = false;
   stopUpdates = false;
 }
 
@@ -56,6 +62,7 @@ void PlayerMovement::WinState() {
 Routine PlayerMovement::Victory() {
   co_await WaitSeconds(0.8f);
   stopUpdates = true;
+  if (animations) animations->SetVictory();
 }
 
 void PlayerMovement::ApplyForceExternally(Vector2 forceVector, ForceMode forceMode) {
@@ -84,10 +91,7 @@ Routine PlayerMovement::SetMagnet(bool state) {
 }
 
 void PlayerMovement::ResetUpdates() {
-  isHanging = false;
-  isMonkeybarTravelling = false;
-  stopUpdates = false;
-  isHangingToClimbUp = false;
+  if (animations) animations->ResetUpdates();
 }
 
 PlayerInput* PlayerMovement::GetPlayerInput() const { return input.get(); }
