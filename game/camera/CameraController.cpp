@@ -8,10 +8,7 @@
 
 // The player controller is written alongside this camera; until its header lands the camera
 // builds without it and keeps the resting view size.
-#if __has_include("game/player/PlayerMovement.h")
 #include "game/player/PlayerMovement.h"
-#define BV_CAMERA_READS_PLAYER_MOVEMENT 1
-#endif
 
 namespace bv {
 
@@ -37,9 +34,7 @@ void CameraController::Start() {
 void CameraController::LateUpdate() {
   SceneObject* target = playerTarget.get();
   if (!target || !isFollow) return;
-#ifdef BV_CAMERA_READS_PLAYER_MOVEMENT
   movement = target->GetComponent<PlayerMovement>();
-#endif
   cameraSettings = SetCameraSettings(target->transform().position());
   ApplyCameraSettings(cameraSettings);
 }
@@ -65,12 +60,8 @@ void CameraController::ApplyCameraSettings(CameraSettings settings) {
 }
 
 bool CameraController::ZoomIn() const {
-#ifdef BV_CAMERA_READS_PLAYER_MOVEMENT
   const PlayerMovement* m = movement.get();
   return m && m->zoomIn;
-#else
-  return false;
-#endif
 }
 
 }  // namespace bv

@@ -10,10 +10,7 @@
 #include "platform/core/World.h"
 #include "tests/support/AllocationCounter.h"
 
-#if __has_include("game/player/PlayerMovement.h")
 #include "game/player/PlayerMovement.h"
-#define CAMERA_TEST_HAS_PLAYER_MOVEMENT 1
-#endif
 
 namespace bv {
 namespace {
@@ -154,7 +151,6 @@ TEST_F(CameraControllerTest, CameraAtTargetStaysAndFollowingAllocatesNothing) {
   EXPECT_EQ(counter.count(), 0u);
 }
 
-#ifdef CAMERA_TEST_HAS_PLAYER_MOVEMENT
 TEST_F(CameraControllerTest, RunningPlayerWidensTheView) {
   player->SetActive(false);  // only its flag is read; keep the controller itself from running
   auto* movement = player->AddComponent<PlayerMovement>();
@@ -166,7 +162,6 @@ TEST_F(CameraControllerTest, RunningPlayerWidensTheView) {
   Frames(40);
   EXPECT_EQ(camera->orthographicSize, 5);
 }
-#endif
 
 class FakeBind : public BindContext {
  public:
