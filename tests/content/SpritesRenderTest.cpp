@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +44,27 @@ std::string ReadText(const std::string& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The opening tags of `element` ("<svg", "<linearGradient") in the text.
+std::vector<std::string> Tags(const std::string& text, const std::string& element) {
+  std::vector<std::string> out;
+  for (size_t at = text.find(element); at != std::string::npos; at = text.find(element, at + 1)) {
+    size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    out.push_back(text.substr(at, end - at + 1));
+  }
+  return out;
+}
+
+// An attribute's value in a tag; empty when it is absent.
+std::string Attribute(const std::string& tag, const std::string& name) {
+  std::string key = " " + name + "=\"";
+  size_t at = tag.find(key);
+  if (at == std::string::npos) return {};
+  at += key.size();
+  size_t end = tag.find('"', at);
+  return end == std::string::npos ? std::string() : tag.substr(at, end - at);
 }
 
 SpriteHandle LoadOrFail(const std::string& path) {
@@ -82,18 +102,17 @@ double CoveredFraction(const PixelBuffer& p) {
 TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
   std::vector<std::string> sprites = GameSprites();
   ASSERT_GT(sprites.size(), 40u) << "the game's sprite set is missing";
-  const std::regex size(R"re(<svg[^>]*\bwidth="(\d+)"[^>]*\bheight="(\d+)"[^>]*viewBox="0 0 (\d+) (\d+)")re");
   for (const std::string& path : sprites) {
     SCOPED_TRACE(path);
-    std::string text = ReadText(kContent + "/" + path);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, size)) << "needs width, height and a matching viewBox";
-    EXPECT_EQ(m[1], m[3]);
-    EXPECT_EQ(m[2], m[4]);
+    std::vector<std::string> root = Tags(ReadText(kContent + "/" + path), "<svg");
+    ASSERT_FALSE(root.empty()) << "not an SVG";
+    std::string width = Attribute(root[0], "width"), height = Attribute(root[0], "height");
+    ASSERT_FALSE(width.empty() || height.empty()) << "needs a width and height in pixels";
+    EXPECT_EQ(Attribute(root[0], "viewBox"), "0 0 " + width + " " + height);
     SpriteHandle sprite = LoadOrFail(path);
     if (!sprite || !sprite->valid()) continue;
-    EXPECT_EQ(sprite->pixelSize().x, std::stof(m[1]));
-    EXPECT_EQ(sprite->pixelSize().y, std::stof(m[2]));
+    EXPECT_EQ(sprite->pixelSize().x, std::stof(width));
+    EXPECT_EQ(sprite->pixelSize().y, std::stof(height));
     // Natural size, and the size a phone shows a 100 px unit at (about 60 px).
     for (float scale : {1.f, 0.6f}) {
       double covered = CoveredFraction(DrawAlone(*sprite, scale));
@@ -106,16 +125,18 @@ TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
 TEST(ContentSprites, UseOnlyWhatTheSvgRendererDraws) {
   const char* unsupported[] = {"<filter", "<text", "<mask", "clipPath", "<use", "<image", "<style", "style=",
                                "<pattern", "<foreignObject"};
-  const std::regex gradient(R"re(<(linear|radial)Gradient\b[^>]*>)re");
-  const std::regex bareNumber(R"re(\b(x1|y1|x2|y2|cx|cy|r)="[-0-9.]+")re");
   for (const std::string& path : GameSprites()) {
     SCOPED_TRACE(path);
     std::string text = ReadText(kContent + "/" + path);
     for (const char* token : unsupported) EXPECT_EQ(text.find(token), std::string::npos) << token;
-    for (std::sregex_iterator it(text.begin(), text.end(), gradient), end; it != end; ++it) {
-      std::string tag = it->str();
-      if (tag.find(R"re(gradientUnits="userSpaceOnUse")re") != std::string::npos) continue;
-      EXPECT_FALSE(std::regex_search(tag, bareNumber)) << "bare-number gradient is ignored: " << tag;
+    std::vector<std::string> gradients = Tags(text, "<linearGradient");
+    for (const std::string& tag : Tags(text, "<radialGradient")) gradients.push_back(tag);
+    for (const std::string& tag : gradients) {
+      if (Attribute(tag, "gradientUnits") == "userSpaceOnUse") continue;
+      for (const char* name : {"x1", "y1", "x2", "y2", "cx", "cy", "r"}) {
+        std::string v = Attribute(tag, name);
+        EXPECT_TRUE(v.empty() || v.back() == '%') << "bare-number gradient is ignored: " << tag;
+      }
     }
   }
 }

@@ -346,8 +346,8 @@ def monkeybar_post():
 
 def spikes():
     w, h = 100, 50
-    body = [rect(1, 34, 98, 15, P["hazard_dark"], rx=3), rect(3, 35, 94, 9, P["hazard"], rx=2),
-            rect(6, 36, 88, 2.5, P["hazard_hi"], rx=1)]
+    # the base runs edge to edge so a row of spikes reads as one strip
+    body = [rect(0, 34, 100, 16, P["hazard_dark"]), rect(0, 35, 100, 9, P["hazard"]), rect(0, 36, 100, 2.5, P["hazard_hi"])]
     for i in range(4):
         x = i * 25
         body.append(polygon([(x + 2, 36), (x + 12.5, 3), (x + 23, 36)], P["steel_line"], stroke=P["steel_line"],
