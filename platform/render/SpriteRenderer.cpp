@@ -1,11 +1,22 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/content/ContentLibrary.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/core/World.h"
+
 #include <algorithm>
 
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
 
 namespace bv {
+
+void SpriteRenderer::SetSpriteByPath(const std::string& path) {
+  if (sprite && sprite->path() == path) return;
+  const ContentLibrary* content = world().GetSystem<ContentLibrary>();
+  const SpriteOptions options = sprite ? sprite->options() : SpriteOptions{};
+  sprite = SpriteLibrary::Shared().Load(content ? content->root() : std::string("."), path, options);
+}
 namespace {
 std::vector<SpriteRenderer*>& EnabledList() {
   static std::vector<SpriteRenderer*> renderers = [] {

@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/anim/AnimatableOpacity.h"
+#include "platform/anim/AnimatableSprite.h"
 #include "platform/core/Component.h"
+#include "platform/tween/Fadeable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
 #include "platform/render/SortingLayer.h"
@@ -15,7 +18,9 @@
 
 namespace bv {
 
-class SpriteRenderer : public Component {
+// Fades (tweens), sprite swaps and opacity curves (animation clips) act on `color`'s alpha and
+// on `sprite`.
+class SpriteRenderer : public Component, public Fadeable, public AnimatableSprite, public AnimatableOpacity {
   BV_COMPONENT(SpriteRenderer)
  public:
   SpriteRenderer();
@@ -42,6 +47,13 @@ class SpriteRenderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  float alpha() const override { return color.a; }
+  void setAlpha(float a) override { color.a = a; }
+  void SetOpacity(float opacity) override { color.a = opacity; }
+  // Keeps the current sprite's pixels-per-unit and pivot; a path that does not load shows the
+  // placeholder, as a bad sprite in content would.
+  void SetSpriteByPath(const std::string& path) override;
 
  private:
   uint64_t creationOrder_;
