@@ -89,7 +89,34 @@ void Renderer::DrawWorld(World& world, const Camera& camera) {
   for (const Item& item : items_) {
     std::array<Vector2, 4> screen;
     for (size_t i = 0; i < 4; ++i) screen[i] = toScreen(item.corners[i]);
-    if (!backend_->DrawSpriteQuad(*item.renderer->sprite, screen, item.renderer->color)) {
+    const auto [across, up] = item.renderer->tileCounts();
+    bool drawn = true;
+    if (across == 1 && up == 1) {
+      drawn = backend_->DrawSpriteQuad(*item.renderer->sprite, screen, item.renderer->color);
+    } else {
+      // Corners run top-left, top-right, bottom-right, bottom-left; tiles fill the quad row by
+      // row, and those outside the screen are skipped.
+      auto at = [&](float u, float v) {
+        Vector2 top = screen[0] + (screen[1] - screen[0]) * u;
+        Vector2 bottom = screen[3] + (screen[2] - screen[3]) * u;
+        return top + (bottom - top) * v;
+      };
+      const float w = static_cast<float>(backend_->width()), h = static_cast<float>(backend_->height());
+      for (int j = 0; j < up && drawn; ++j)
+        for (int i = 0; i < across && drawn; ++i) {
+          const float u0 = static_cast<float>(i) / across, u1 = static_cast<float>(i + 1) / across;
+          const float v0 = static_cast<float>(j) / up, v1 = static_cast<float>(j + 1) / up;
+          std::array<Vector2, 4> tile{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+          float minX = tile[0].x, maxX = tile[0].x, minY = tile[0].y, maxY = tile[0].y;
+          for (const Vector2& p : tile) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+          }
+          if (maxX < 0 || minX > w || maxY < 0 || minY > h) continue;
+          drawn = backend_->DrawSpriteQuad(*item.renderer->sprite, tile, item.renderer->color);
+        }
+    }
+    if (!drawn) {
       ++stats_.placeholders;
       ReportUndrawable(world, *item.renderer);
     }

@@ -39,6 +39,7 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
   t.Field("sortingLayer", &SpriteRenderer::sortingLayer);
   t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
   t.Field("size", &SpriteRenderer::size);
+  t.Field("tiled", &SpriteRenderer::tiled);
 }
 
 SpriteRenderer::SpriteRenderer() : creationOrder_(gNextCreationOrder++) {}
@@ -87,6 +88,15 @@ std::array<Vector2, 4> SpriteRenderer::WorldCorners() const {
   Vector2 ay = t.TransformPoint({0, 1, 0}).xy() - origin;
   auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
   return {at(left, top), at(right, top), at(right, bottom), at(left, bottom)};
+}
+
+std::array<int, 2> SpriteRenderer::tileCounts() const {
+  if (!tiled || !sprite || !(size.x > 0 && size.y > 0)) return {1, 1};
+  Vector2 tile = sprite->size();
+  auto count = [](float extent, float step) {
+    return step > 1e-4f ? std::clamp(static_cast<int>(std::lround(extent / step)), 1, 4096) : 1;
+  };
+  return {count(size.x, tile.x), count(size.y, tile.y)};
 }
 
 WorldRect SpriteRenderer::bounds() const {

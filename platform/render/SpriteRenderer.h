@@ -33,6 +33,9 @@ class SpriteRenderer : public Component, public Fadeable, public AnimatableSprit
   SortingLayer sortingLayer;  // "Default"
   int sortingOrder = 0;
   Vector2 size{0, 0};
+  // With `size` set: repeat the sprite at its own size across the area instead of stretching it
+  // (ground strips, walls). A size that is not a whole number of tiles squeezes them evenly.
+  bool tiled = false;
 
   // Size in world units before the object's scale: `size` when set, else the sprite's own.
   Vector2 drawSize() const;
@@ -40,6 +43,8 @@ class SpriteRenderer : public Component, public Fadeable, public AnimatableSprit
   std::array<Vector2, 4> WorldCorners() const;
   // The box around the drawn sprite in the world; empty at the object's position without a sprite.
   WorldRect bounds() const;
+  // Tiles across and up when tiled (1 x 1 otherwise).
+  std::array<int, 2> tileCounts() const;
   uint64_t creationOrder() const { return creationOrder_; }
 
   // Enabled renderers of every world (the Renderer keeps those of its own world).

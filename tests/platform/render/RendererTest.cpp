@@ -174,3 +174,27 @@ TEST(RenderRenderer, ScreenshotIsAPngOfTheFrame) {
 
 }  // namespace
 }  // namespace bv
+
+namespace bv {
+namespace {
+
+TEST(RenderRenderer, TiledSpriteRepeatsInsteadOfStretching) {
+  test::RenderScene scene;
+  // halves.svg is 2 x 1 units, red left and blue right; tiled over 6 x 1 it shows three pairs.
+  auto* strip = scene.AddSprite("strip", "sprites/test/halves.svg", {0, 0, 0});
+  strip->size = {6, 1};
+  strip->tiled = true;
+  scene.Draw();
+  for (float x : {-2.5f, -0.5f, 1.5f}) {
+    EXPECT_EQ(scene.PixelAtWorld({x, 0}), test::kRed) << x;
+    EXPECT_EQ(scene.PixelAtWorld({x + 1, 0}), test::kBlue) << x;
+  }
+  strip->tiled = false;  // stretched: one red half, one blue half
+  scene.Draw();
+  EXPECT_EQ(scene.PixelAtWorld({-0.5f, 0}), test::kRed);
+  EXPECT_EQ(scene.PixelAtWorld({0.5f, 0}), test::kBlue);
+  EXPECT_EQ(scene.PixelAtWorld({1.5f, 0}), test::kBlue);
+}
+
+}  // namespace
+}  // namespace bv
