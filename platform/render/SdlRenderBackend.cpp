@@ -232,16 +232,20 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
   if (software_ && upright) {
     SDL_Color m = ToSdl(color);
     if (m.a == 0) return true;
-    PreparedKey key{raster->id, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
-                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
+    // Edges snap to whole pixels one by one (not position plus a rounded size), so sprites that
+    // touch, such as the tiles of a ground strip, meet without a gap or an overlap.
+    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x)));
+    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
+    const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y)));
+    const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
+    PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
     if (key.width <= 0 || key.height <= 0) return true;
     if (SDL_Texture* t = PreparedTexture(*raster, key)) {
       // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
       SDL_SetTextureColorMod(t, m.r, m.g, m.b);
       SDL_SetTextureAlphaMod(t, m.a);
-      SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), static_cast<float>(key.width),
-                    static_cast<float>(key.height)};
-      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+      SDL_Rect dst{left, top, key.width, key.height};
+      SDL_RenderCopy(renderer_, t, nullptr, &dst);
       return true;
     }
   }
