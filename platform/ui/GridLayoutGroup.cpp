@@ -25,7 +25,9 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& t) {
 bool FieldCodec<GridConstraint>::Read(GridConstraint& out, const nlohmann::json& j, BindContext& ctx) {
   return ui_detail::ReadEnum(out, j, ctx, kConstraints, "a grid constraint");
 }
-nlohmann::json FieldCodec<GridConstraint>::Write(const GridConstraint& v) { return ui_detail::WriteEnum(v, kConstraints); }
+nlohmann::json FieldCodec<GridConstraint>::Write(const GridConstraint& v) {
+  return ui_detail::WriteEnum(v, kConstraints);
+}
 
 int GridLayoutGroup::Columns(int n, float innerWidth) const {
   if (n <= 0) return 1;

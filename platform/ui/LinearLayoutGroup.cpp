@@ -50,8 +50,7 @@ void LinearLayoutGroup::Arrange(const CanvasRect& self) {
   total += gaps;
 
   // Rows run left to right; columns top to bottom, so their cursor starts at the block's top.
-  float cursor = h ? inner.x + (inner.width - total) * align.x
-                   : inner.y + (inner.height - total) * align.y + total;
+  float cursor = h ? inner.x + (inner.width - total) * align.x : inner.y + (inner.height - total) * align.y + total;
   ForEachChild([&](UiRect& r) {
     float along = expandAlong ? share : (h ? r.sizeDelta.x : r.sizeDelta.y);
     float across = expandAcross ? innerAcross : (h ? r.sizeDelta.y : r.sizeDelta.x);

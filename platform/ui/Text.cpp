@@ -52,8 +52,8 @@ void Text::Draw(UiDrawContext& context, const ScreenRect& rect, float groupAlpha
   }
   auto w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
   // Whole pixels keep the glyphs as sharp as they were rendered.
-  ScreenRect dest{std::round(rect.x + (rect.width - w) * align.x), std::round(rect.y + (rect.height - h) * (1 - align.y)),
-                  w, h};
+  ScreenRect dest{std::round(rect.x + (rect.width - w) * align.x),
+                  std::round(rect.y + (rect.height - h) * (1 - align.y)), w, h};
   DrawOptions options;
   if (effect != TextEffect::None) {
     options.color = effectColor;

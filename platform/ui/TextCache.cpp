@@ -24,9 +24,10 @@ const TextCache::Entry& TextCache::Get(RenderBackend& backend, std::string_view 
     Forget();
     backend_ = &backend;
   }
-  int align = style.wrapWidth > 0 || text.find('\n') != std::string_view::npos
-                  ? (style.alignX < 0.25f ? 0 : style.alignX > 0.75f ? 2 : 1)
-                  : 0;
+  int align = style.wrapWidth > 0 || text.find('\n') != std::string_view::npos ? (style.alignX < 0.25f   ? 0
+                                                                                  : style.alignX > 0.75f ? 2
+                                                                                                         : 1)
+                                                                               : 0;
   KeyView key{text, style.pixelSize, style.wrapWidth, align, style.bold};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;

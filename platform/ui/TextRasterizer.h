@@ -17,8 +17,8 @@ struct TextBitmap {
 struct TextStyle {
   int pixelSize = 16;
   bool bold = false;
-  int wrapWidth = 0;     // pixels; 0 keeps one line (explicit line breaks still break)
-  float alignX = 0;      // lines inside a wrapped block: 0 left, 0.5 centre, 1 right
+  int wrapWidth = 0;  // pixels; 0 keeps one line (explicit line breaks still break)
+  float alignX = 0;   // lines inside a wrapped block: 0 left, 0.5 centre, 1 right
 };
 
 class TextRasterizer {

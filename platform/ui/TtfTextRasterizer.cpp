@@ -54,7 +54,8 @@ bool TtfTextRasterizer::Render(std::string_view utf8, const TextStyle& style, Te
     TTF_SetFontWrappedAlign(font, style.alignX < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
                                   : style.alignX > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
-    rendered = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(style.wrapWidth, 0)));
+    rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(style.wrapWidth, 0)));
   } else {
     rendered = TTF_RenderUTF8_Blended(font, text_.c_str(), white);
   }

@@ -147,7 +147,8 @@ void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale,
 }
 
 void UiSystem::Draw(World& world, RenderBackend& backend) {
-  LayoutFor(world, {static_cast<float>(std::max(backend.width(), 1)), static_cast<float>(std::max(backend.height(), 1))});
+  LayoutFor(world,
+            {static_cast<float>(std::max(backend.width(), 1)), static_cast<float>(std::max(backend.height(), 1))});
   for (Canvas* canvas : canvases_) {
     UiDrawContext context{backend, texts_, canvas->scaleFactor()};
     backend.SetClip(nullptr);
@@ -166,7 +167,8 @@ void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, c
   const Mask* mask = Enabled<Mask>(o);
   if (!mask || mask->showMaskGraphic)
     for (const auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed()) g->Draw(context, rect, alpha);
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+        g->Draw(context, rect, alpha);
   ScreenRect inner;
   const ScreenRect* childClip = clip;
   if (mask) {

@@ -1,10 +1,10 @@
 // The on-screen controls prefab in a scene with the player's input and the keyboard adapter:
 // both paths drive PlayerInput, and a screen press is not undone by the adapter.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "game/player/InputKeyboard.h"
 #include "game/player/PlayerInput.h"

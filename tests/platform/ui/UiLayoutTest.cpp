@@ -26,9 +26,9 @@ TEST(UiLayout, ScaleFactorBlendsWidthAndHeightLogarithmically) {
   struct Case {
     float width, height, match, scale;
   } cases[] = {
-      {1280, 720, 0, 1},       {1280, 720, 1, 1},        {2560, 1440, 0.5f, 2},
-      {720, 1280, 0, 0.5625f}, {720, 1280, 1, 1.7778f},  {720, 1280, 0.5f, 1},  // portrait
-      {2400, 1080, 0, 1.875f}, {2400, 1080, 1, 1.5f},    {2400, 1080, 0.5f, 1.6771f},
+      {1280, 720, 0, 1},       {1280, 720, 1, 1},       {2560, 1440, 0.5f, 2},
+      {720, 1280, 0, 0.5625f}, {720, 1280, 1, 1.7778f}, {720, 1280, 0.5f, 1},  // portrait
+      {2400, 1080, 0, 1.875f}, {2400, 1080, 1, 1.5f},   {2400, 1080, 0.5f, 1.6771f},
       {2400, 1080, 7, 1.5f},  // match is clamped to 0..1
   };
   CanvasScaler scaler;
@@ -64,7 +64,7 @@ TEST(UiLayout, AnchoredRectsFollowTheScreenInBothOrientations) {
     ScreenRect corner, inset, top;
   } cases[] = {
       {1280, 720, {1070, 510, 170, 170}, {10, 10, 1260, 700}, {440, 20, 400, 100}},
-      {720, 1280, {510, 1070, 170, 170}, {10, 10, 700, 1260}, {160, 20, 400, 100}},  // scale 1 at match 0.5
+      {720, 1280, {510, 1070, 170, 170}, {10, 10, 700, 1260}, {160, 20, 400, 100}},     // scale 1 at match 0.5
       {2560, 1440, {2140, 1020, 340, 340}, {20, 20, 2520, 1400}, {880, 40, 800, 200}},  // scale 2
   };
   for (const Case& c : cases) {
@@ -132,9 +132,10 @@ TEST(UiLayout, GridFillsRowsAndAFitterSizesContentToItsChildren) {
   std::vector<UiRect*> cells;
   for (int i = 0; i < 5; ++i) cells.push_back(rig.AddRect(&grid->object(), "cell" + std::to_string(i), {0, 0}, {1, 1}));
   rig.Frame();
-  CanvasRect flexible[] = {{0, 200, 100, 100}, {110, 200, 100, 100}, {220, 200, 100, 100}, {0, 90, 100, 100},
-                           {110, 90, 100, 100}};
-  for (size_t i = 0; i < cells.size(); ++i) ExpectRect(cells[i]->rect(), flexible[i], "flexible cell " + std::to_string(i));
+  CanvasRect flexible[] = {
+      {0, 200, 100, 100}, {110, 200, 100, 100}, {220, 200, 100, 100}, {0, 90, 100, 100}, {110, 90, 100, 100}};
+  for (size_t i = 0; i < cells.size(); ++i)
+    ExpectRect(cells[i]->rect(), flexible[i], "flexible cell " + std::to_string(i));
 
   g->constraint = GridConstraint::FixedColumnCount;
   g->constraintCount = 2;

@@ -2,11 +2,11 @@
 // A small interface world for the toolkit's tests: Input and UiSystem (and, when asked, an
 // offscreen back end with a renderer), helpers that make canvases and rectangles in code, and two
 // components that record what reaches them.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
