@@ -1,0 +1,62 @@
+#include "game/ui/OnScreenControls.h"
+
+#include "game/player/InputKeyboard.h"
+#include "game/player/PlayerInput.h"
+#include "platform/core/Fields.h"
+#include "platform/input/Input.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(OnScreenControls)
+
+void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
+  t.Field("playerInput", &OnScreenControls::playerInput);
+  t.Field("keyboard", &OnScreenControls::keyboard);
+  t.Operation("LeftDown", &OnScreenControls::LeftDown);
+  t.Operation("LeftUp", &OnScreenControls::LeftUp);
+  t.Operation("RightDown", &OnScreenControls::RightDown);
+  t.Operation("RightUp", &OnScreenControls::RightUp);
+  t.Operation("JumpDown", &OnScreenControls::JumpDown);
+  t.Operation("JumpUp", &OnScreenControls::JumpUp);
+  // Ahead of the keyboard adapter, so a key that gives the keyboard back counts in its frame.
+  t.Order(-10);
+}
+
+PlayerInput* OnScreenControls::TakeOverFromKeyboard() {
+  if (InputKeyboard* k = keyboard.get()) k->setEnabled(false);
+  return playerInput.get();
+}
+
+void OnScreenControls::LeftDown() {
+  if (PlayerInput* p = TakeOverFromKeyboard()) p->OnLeftPressed();
+}
+
+void OnScreenControls::RightDown() {
+  if (PlayerInput* p = TakeOverFromKeyboard()) p->OnRightPressed();
+}
+
+void OnScreenControls::JumpDown() {
+  if (PlayerInput* p = TakeOverFromKeyboard()) p->OnJumpDown();
+}
+
+// A release of either direction stops the character, as the game's button wiring has it.
+void OnScreenControls::LeftUp() {
+  if (PlayerInput* p = playerInput.get()) p->NoDirection();
+}
+
+void OnScreenControls::RightUp() {
+  if (PlayerInput* p = playerInput.get()) p->NoDirection();
+}
+
+void OnScreenControls::JumpUp() {
+  if (PlayerInput* p = playerInput.get()) p->OnJumpUp();
+}
+
+void OnScreenControls::Update() {
+  InputKeyboard* k = keyboard.get();
+  if (!k || k->enabled()) return;
+  const Input* input = world().GetSystem<Input>();
+  if (input && (input->GetAxis("Horizontal") != 0 || input->GetButtonDown("Jump"))) k->setEnabled(true);
+}
+
+}  // namespace bv

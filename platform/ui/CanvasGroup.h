@@ -1,0 +1,23 @@
+#pragma once
+// Opacity and interactivity for a whole subtree: alphas multiply down nested groups, and a group
+// that is not interactable (or blocks no raycasts) switches that off for everything below it.
+#include "platform/core/Component.h"
+#include "platform/tween/Fadeable.h"
+
+namespace bv {
+
+class CanvasGroup : public Component, public Fadeable {
+  BV_COMPONENT(CanvasGroup)
+ public:
+  float groupAlpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+  float alpha() const override { return groupAlpha; }
+  void setAlpha(float a) override { groupAlpha = a; }
+
+  // Whether the object is interactable as far as the enabled groups at and above it say.
+  static bool AllowsInteraction(const SceneObject& object);
+};
+
+}  // namespace bv

@@ -1,0 +1,28 @@
+#pragma once
+// A sprite stretched over the rectangle (or fitted inside it, centred, with preserveAspect), or a
+// plain rectangle of its colour when it has no sprite. The colour tints the sprite.
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+
+namespace bv {
+
+class Image : public Graphic {
+  BV_COMPONENT(Image)
+ public:
+  SpriteHandle sprite;
+  bool preserveAspect = false;
+
+  // Drawn instead of sprite while set (a Button's pressed and disabled sprites).
+  void setOverrideSprite(SpriteHandle s) { overrideSprite_ = std::move(s); }
+  const SpriteHandle& overrideSprite() const { return overrideSprite_; }
+
+  void Draw(UiDrawContext& context, const ScreenRect& rect, float groupAlpha) override;
+  // The part of rect the sprite covers.
+  static ScreenRect Fit(const ScreenRect& rect, Vector2 spriteSize);
+
+ private:
+  SpriteHandle overrideSprite_;
+  bool reported_ = false;
+};
+
+}  // namespace bv

@@ -1,0 +1,40 @@
+#include "platform/ui/UiRect.h"
+
+#include "platform/core/Fields.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(UiRect)
+
+void UiRect::Describe(TypeBuilder<UiRect>& t) {
+  t.Field("anchorMin", &UiRect::anchorMin);
+  t.Field("anchorMax", &UiRect::anchorMax);
+  t.Field("pivot", &UiRect::pivot);
+  t.Field("sizeDelta", &UiRect::sizeDelta);
+  t.Field("anchoredPosition", &UiRect::anchoredPosition);
+  t.Field("ignoreLayout", &UiRect::ignoreLayout);
+}
+
+CanvasRect UiRect::Place(const CanvasRect& parent) const {
+  float minX = parent.x + anchorMin.x * parent.width, maxX = parent.x + anchorMax.x * parent.width;
+  float minY = parent.y + anchorMin.y * parent.height, maxY = parent.y + anchorMax.y * parent.height;
+  float width = maxX - minX + sizeDelta.x, height = maxY - minY + sizeDelta.y;
+  // The pivot sits at the anchors' reference point (the span interpolated by the pivot) plus the
+  // anchored position.
+  float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
+  float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
+  return {pivotX - pivot.x * width, pivotY - pivot.y * height, width, height};
+}
+
+ScreenRect UiRect::ToScreen(const CanvasRect& r, float scale, float screenHeight) {
+  return {r.x * scale, screenHeight - r.top() * scale, r.width * scale, r.height * scale};
+}
+
+ScreenRect UiRect::screenRect() const { return ToScreen(rect_, scale_, screenHeight_); }
+
+bool UiRect::ContainsScreenPoint(Vector2 p) const {
+  ScreenRect s = screenRect();
+  return p.x >= s.x && p.y >= s.y && p.x < s.x + s.width && p.y < s.y + s.height;
+}
+
+}  // namespace bv

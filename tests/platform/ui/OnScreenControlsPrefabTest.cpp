@@ -1,0 +1,134 @@
+// The on-screen controls prefab in a scene with the player's input and the keyboard adapter:
+// both paths drive PlayerInput, and a screen press is not undone by the adapter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/player/InputKeyboard.h"
+#include "game/player/PlayerInput.h"
+#include "game/ui/OnScreenControls.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentSceneLoader.h"
+#include "tests/platform/content/TempContent.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace bv {
+namespace {
+
+using test::UiRig;
+
+std::string ReadContent(const std::string& relative) {
+  std::ifstream in(std::string(BRENVOLT_SOURCE_CONTENT) + "/" + relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ControlsScene {
+  ControlsScene() : library(files.root()), loader(library) {
+    for (const char* file : {"prefabs/ui/OnScreenControls.json", "sprites/ui/round_button.svg"})
+      files.Write(file, ReadContent(file));
+    files.Write("scenes/Game.json", R"({"objects": [
+      {"id": "player", "name": "Player", "components": [{"type": "PlayerInput"}]},
+      {"id": "keyboard", "name": "Keyboard", "components": [{"type": "InputKeyboard", "settings": {"playerInput": {"ref": "player"}}}]},
+      {"prefab": "prefabs/ui/OnScreenControls.json", "components": [
+        {"type": "OnScreenControls", "settings": {"playerInput": {"ref": "player"}, "keyboard": {"ref": "keyboard"}}}]}
+    ]})");
+    rig.world.SetSceneLoader(&loader);
+    std::string error;
+    EXPECT_TRUE(rig.world.LoadSceneNow("Game", &error)) << error;
+    player = rig.world.FindComponent<PlayerInput>();
+    keyboard = rig.world.FindComponent<InputKeyboard>(true);
+  }
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) rig.Frame();
+  }
+
+  test::TempContent files;
+  ContentLibrary library;
+  ContentSceneLoader loader;
+  UiRig rig;
+  PlayerInput* player = nullptr;
+  InputKeyboard* keyboard = nullptr;
+};
+
+TEST(OnScreenControlsPrefab, ButtonsSitWithinThumbReachAtTheReferenceSize) {
+  ControlsScene scene;
+  scene.Frames();
+  struct Case {
+    const char* name;
+    ScreenRect rect;
+  } cases[] = {
+      {"left_button", {40, 520, 160, 160}},
+      {"right_button", {230, 520, 160, 160}},
+      {"jump_button", {1070, 510, 170, 170}},
+  };
+  for (const Case& c : cases) {
+    SceneObject* o = scene.rig.ui.FindElement(scene.rig.world, c.name);
+    ASSERT_TRUE(o) << c.name;
+    ScreenRect r = o->GetComponent<UiRect>()->screenRect();
+    EXPECT_EQ(r.x, c.rect.x) << c.name;
+    EXPECT_EQ(r.y, c.rect.y) << c.name;
+    EXPECT_EQ(r.width, c.rect.width) << c.name;
+  }
+}
+
+TEST(OnScreenControlsPrefab, KeyboardAndScreenButtonsBothDriveThePlayer) {
+  ControlsScene scene;
+  ASSERT_TRUE(scene.player && scene.keyboard);
+  Input& input = scene.rig.input;
+  PlayerInput& player = *scene.player;
+  scene.Frames();
+
+  input.FeedKey(Key::D, true);
+  scene.Frames();
+  EXPECT_EQ(player.horizontal, 1) << "the keyboard";
+  input.FeedKey(Key::D, false);
+  scene.Frames();
+  EXPECT_EQ(player.horizontal, 0);
+
+  // A held screen direction lasts: the adapter is off while the screen is in use.
+  input.FeedScreenButton("left_button", true);
+  scene.Frames(3);
+  EXPECT_EQ(player.horizontal, -1);
+  EXPECT_FALSE(scene.keyboard->enabled());
+  input.FeedScreenButton("left_button", false);
+  scene.Frames();
+  EXPECT_EQ(player.horizontal, 0);
+
+  input.FeedScreenButton("jump_button", true);
+  scene.Frames();
+  EXPECT_TRUE(player.jumpPressed && player.jumpHeld);
+  input.FeedScreenButton("jump_button", false);
+  scene.Frames();
+  EXPECT_FALSE(player.jumpPressed || player.jumpHeld);
+
+  // A finger on the right button, through the pointer path.
+  SceneObject* right = scene.rig.ui.FindElement(scene.rig.world, "right_button");
+  Vector2 at = UiRig::Center(*right->GetComponent<UiRect>());
+  input.FeedPointer(PointerEventType::Down, 0, at);
+  scene.Frames(2);
+  EXPECT_EQ(player.horizontal, 1);
+  input.FeedPointer(PointerEventType::Up, 0, at);
+  scene.Frames();
+  EXPECT_EQ(player.horizontal, 0);
+
+  // A key gives the keyboard back in the same frame, and Space's edges reach the adapter.
+  input.FeedKey(Key::A, true);
+  scene.Frames();
+  EXPECT_TRUE(scene.keyboard->enabled());
+  EXPECT_EQ(player.horizontal, -1);
+  input.FeedKey(Key::A, false);
+  input.FeedKey(Key::Space, true);
+  scene.Frames();
+  EXPECT_EQ(player.horizontal, 0);
+  EXPECT_TRUE(player.jumpPressed);
+  input.FeedKey(Key::Space, false);
+  scene.Frames();
+  EXPECT_FALSE(player.jumpPressed || player.jumpHeld);
+}
+
+}  // namespace
+}  // namespace bv

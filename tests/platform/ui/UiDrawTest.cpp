@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace bv {
+namespace {
+
+using test::UiRig;
+
+Text* AddText(UiRig& rig, SceneObject* parent, const std::string& text, int fontSize) {
+  UiRect* r = rig.AddRect(parent, "label", {0, 0}, {0, 0});
+  r->anchorMax = {1, 1};
+  auto* t = r->object().AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  return t;
+}
+
+Image* AddImage(UiRig& rig, SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Color color) {
+  UiRect* r = rig.AddRect(parent, name, anchor, size);
+  auto* image = r->object().AddComponent<Image>();
+  image->color = color;
+  return image;
+}
+
+int BrightPixels(const PixelBuffer& p, const ScreenRect& r) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      Rgba8 c = p.At(x, y);
+      if (c.r > 200 && c.g > 200 && c.b > 200) ++n;
+    }
+  return n;
+}
+
+TEST(UiDraw, AButtonWithALabelShowsAndDarkensWhilePressed) {
+  UiRig rig(320, 180);
+  SceneObject* canvas = rig.AddCanvas("Canvas");
+  Button* button = rig.AddButton(canvas, "go", {0.5f, 0.5f}, {160, 80}, {});
+  Text* label = AddText(rig, &button->object(), "GO", 48);
+  label->bold = true;
+  label->effect = TextEffect::Outline;
+  PixelBuffer pixels;
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels)) << rig.backend->lastError();
+
+  ScreenRect r = button->GetComponent<UiRect>()->screenRect();  // 80..240 x 50..130
+  EXPECT_EQ(pixels.At(84, 54), (Rgba8{0, 200, 0, 255})) << "the button's face";
+  EXPECT_EQ(pixels.At(40, 20), (Rgba8{0, 0, 0, 255})) << "outside it";
+  EXPECT_GT(BrightPixels(pixels, r), 150) << "the label's glyphs";
+  EXPECT_EQ(BrightPixels(pixels, {0, 0, 320, 40}), 0);
+
+  rig.Pointer(PointerEventType::Down, 0, UiRig::Center(*button));
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+  EXPECT_NEAR(pixels.At(84, 54).g, 156, 2) << "tinted by the pressed colour";
+  rig.Pointer(PointerEventType::Up, 0, UiRig::Center(*button));
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+  EXPECT_EQ(pixels.At(84, 54).g, 200);
+}
+
+TEST(UiDraw, ASteadyFrameRendersNoText) {
+  UiRig rig(320, 180);
+  SceneObject* canvas = rig.AddCanvas("Canvas", {640, 360}, 0.5f);  // scale 0.5
+  Text* score = AddText(rig, canvas, "Score 10", 40);
+  AddText(rig, canvas, "Level 3", 40);
+  TextCache& cache = rig.ui.textCache();
+  rig.Frame();
+  EXPECT_EQ(cache.renderCount(), 2);
+  for (int i = 0; i < 5; ++i) rig.Frame();
+  EXPECT_EQ(cache.renderCount(), 2);
+
+  // Colour and fades are tints of the same raster.
+  score->color = Color::FromBytes(255, 220, 0);
+  score->setAlpha(0.4f);
+  rig.Frame();
+  EXPECT_EQ(cache.renderCount(), 2);
+  score->text = "Score 11";
+  rig.Frame();
+  rig.Frame();
+  EXPECT_EQ(cache.renderCount(), 3);
+  // The screen doubles: the canvas scale doubles and both texts render at the new pixel size.
+  rig.backend = OffscreenBackend::Create(640, 360);
+  rig.renderer.setBackend(rig.backend.get());
+  rig.Frame();
+  EXPECT_EQ(cache.renderCount(), 5);
+  // Texts nobody draws any more are released after a while.
+  for (int i = 0; i < 200; ++i) rig.Frame();
+  EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST(UiDraw, GroupsFadeMasksClipAndCanvasesStackBySortingOrder) {
+  UiRig rig(320, 180);
+  SceneObject* front = rig.AddCanvas("Front", {}, 0, 5);
+  SceneObject* back = rig.AddCanvas("Back", {}, 0, 0);
+  AddImage(rig, front, "blue", {0, 1}, {100, 100}, Color::FromBytes(0, 0, 255));
+  AddImage(rig, back, "under", {0, 1}, {100, 100}, Color::FromBytes(255, 0, 0));
+  Image* faded = AddImage(rig, back, "faded", {1, 1}, {100, 100}, Color::FromBytes(255, 0, 0));
+  faded->object().AddComponent<CanvasGroup>()->groupAlpha = 0.5f;
+  Image* window = AddImage(rig, back, "window", {0, 0}, {60, 60}, Color::FromBytes(0, 255, 0));
+  window->object().AddComponent<Mask>()->showMaskGraphic = false;
+  AddImage(rig, &window->object(), "inside", {0.5f, 0.5f}, {200, 200}, Color::White());
+  PixelBuffer pixels;
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+  EXPECT_EQ(pixels.At(10, 10), (Rgba8{0, 0, 255, 255})) << "the later sorting order on top";
+  EXPECT_NEAR(pixels.At(310, 10).r, 128, 2) << "half faded over black";
+  EXPECT_EQ(pixels.At(10, 170), (Rgba8{255, 255, 255, 255})) << "inside the mask";
+  EXPECT_EQ(pixels.At(70, 170), (Rgba8{0, 0, 0, 255})) << "clipped by the mask";
+  EXPECT_EQ(pixels.At(10, 110), (Rgba8{0, 0, 0, 255})) << "clipped by the mask";
+}
+
+TEST(UiDraw, SteadyFramesAllocateNothing) {
+  if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
+  UiRig rig(320, 180);
+  SceneObject* canvas = rig.AddCanvas("Canvas", {1280, 720}, 0.5f);
+  for (int i = 0; i < 6; ++i) {
+    Button* b = rig.AddButton(canvas, "b" + std::to_string(i), {0, 0}, {100, 100}, {110.f * i, 0});
+    AddText(rig, &b->object(), std::to_string(i), 40)->effect = TextEffect::Shadow;
+  }
+  for (int i = 0; i < 70; ++i) rig.Frame();
+  test::AllocationCounter counter;
+  for (int i = 0; i < 120; ++i) rig.Frame();
+  EXPECT_EQ(counter.count(), 0u);
+}
+
+}  // namespace
+}  // namespace bv
