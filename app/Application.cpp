@@ -20,6 +20,7 @@
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace bv::app {
@@ -145,6 +146,7 @@ int Application::RunWindowed() {
   backend_ = std::move(window);
   runtime_->renderer().setBackend(win);
   runtime_->renderer().setPresentEachFrame(false);
+  runtime_->ui().setPointerScale(win->pixelDensity());
   if (!options_.recordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(options_.recordFile);
     runtime_->input().AddListener(recorder_.get());

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweener.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv::app {
 
@@ -25,6 +26,7 @@ struct GameRuntime::Systems {
   Animation animation;
   std::unique_ptr<Audio> audio;
   Renderer renderer;
+  UiSystem ui;  // draws through the renderer, so it goes first
 };
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
@@ -49,6 +51,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
 
   // Input first: every later phase of the frame sees this frame's input.
   w.AddSystem(&s.input);
+  // The interface takes this frame's pointers before the game reads input.
+  w.AddSystem(&s.ui);
+  s.ui.setRenderer(&s.renderer);
   w.AddSystem(&s.assets);
   w.AddSystem(&s.content);
   w.AddSystem(rt->physics_.get());
@@ -69,6 +74,7 @@ GameRuntime::~GameRuntime() {
 
 Input& GameRuntime::input() { return systems_->input; }
 Renderer& GameRuntime::renderer() { return systems_->renderer; }
+UiSystem& GameRuntime::ui() { return systems_->ui; }
 Tweener& GameRuntime::tweener() { return systems_->tweener; }
 Audio& GameRuntime::audio() { return *systems_->audio; }
 ContentLibrary& GameRuntime::content() { return systems_->content; }

@@ -18,6 +18,7 @@ class Input;
 class PhysicsWorld;
 class Renderer;
 class Tweener;
+class UiSystem;
 class Audio;
 class World;
 }  // namespace bv
@@ -44,6 +45,7 @@ class GameRuntime {
   World& world() { return *world_; }
   Input& input();
   Renderer& renderer();
+  UiSystem& ui();
   PhysicsWorld& physics() { return *physics_; }
   Tweener& tweener();
   Audio& audio();

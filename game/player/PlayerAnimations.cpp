@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/audio/GameAudioManager.h"
+#include "game/player/MonkeyBarTriggerStart.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/anim/Animator.h"
@@ -112,7 +113,12 @@ void PlayerAnimations::ResetUpdates() {
 }
 
 void PlayerAnimations::NextRailingStep() {
-  // Monkey-bar travel hands the next bar point over here once it exists.
+  if (!movement || !movement->monkeyBarTrigger) return;
+  Transform& root = movement->transform();
+  if (movement->barMovingFromLeft)
+    movement->monkeyBarTrigger->SendNextPositionFromLeft(root);
+  else if (movement->barMovingFromRight)
+    movement->monkeyBarTrigger->SendNextPositionFromRight(root);
 }
 
 void PlayerAnimations::StepAudio() {

@@ -17,6 +17,7 @@ class PlayerInput;
 class Rigidbody2D;
 class PlayerAnimations;
 class ChangeSelectionChr;
+class Collider;
 class MonkeyBarTriggerStart;
 
 class PlayerMovement : public Component {
@@ -101,6 +102,12 @@ class PlayerMovement : public Component {
   void ResetUpdates();
   PlayerInput* GetPlayerInput() const;
 
+  // Climb areas and monkey bars.
+  void StartClimbingUp(Vector3 endPos, Collider* trigger);
+  void StopClimbingUp(Collider* triggerStart);
+  void StartMonkeybarTravelling(Vector3 nextPosition, MonkeyBarTriggerStart* _monkeyBarTrigger);
+  void StopMonkeyBarTravelling(Collider* triggerStart);
+
   // The hit result of the movement's rays.
   struct RayResult {
     bool hit = false;
@@ -116,6 +123,11 @@ class PlayerMovement : public Component {
   RayResult Raycast(Vector2 offset, Vector2 rayDirection, float length);
   RayResult Raycast(Vector2 offset, Vector2 rayDirection, float length, LayerMask mask);
   Routine HangingToClimbUp();
+  Routine Climbing(Vector3 endPos, float time, Ref<Collider> triggerStart);
+  Routine StopClimbing(Ref<Collider> triggerStart);
+  Routine MonkeyBarTravelling(Vector3 playerPos);
+  Routine StopMonkeybarTravelling(Ref<Collider> triggerStart);
+  float HangToClimbX() const;
   Routine Victory();
   float Now() const;
 };

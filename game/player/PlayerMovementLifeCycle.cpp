@@ -112,8 +112,7 @@ Routine PlayerMovement::HangingToClimbUp() {
     rigidBody->AddForce({0, hangingJumpForce}, ForceMode::Impulse);
   }
   co_await WaitSeconds(0.4f);
-  float targetX = hangToClimbPos ? hangToClimbPos->transform().position().x : transform().position().x;
-  if (rigidBody) rigidBody->AddForce({(targetX - transform().position().x) * 5, 0}, ForceMode::Impulse);
+  if (rigidBody) rigidBody->AddForce({(HangToClimbX() - transform().position().x) * 5, 0}, ForceMode::Impulse);
   isHangingToClimbUp = false;
 }
 
