@@ -50,3 +50,13 @@ TEST(ArenaReplayTest, FallingBesideTheGrabbableWallHangsAtItsTopEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArenaReplayTest, TheOnScreenRightButtonRunsLikeTheKeyboard) {
+  nlohmann::json keys = Play("run_right.json", 2.0);
+  nlohmann::json button = Play("press_right_button.json", 2.0);
+  EXPECT_NEAR(button["position"][0].get<double>(), keys["position"][0].get<double>(), 1e-3);
+}
+
+}  // namespace
