@@ -22,8 +22,7 @@ void TweenMoveAndReturn::OnEnable() {
 }
 
 void TweenMoveAndReturn::Move() {
-  if (Tweener* tweener = TweenerOf(*this))
-    tweener->LocalMoveTo(object(), targetPos, moveTime).SetEase(easeType);
+  if (Tweener* tweener = TweenerOf(*this)) tweener->LocalMoveTo(object(), targetPos, moveTime).SetEase(easeType);
 }
 
 void TweenMoveAndReturn::ReturnMove() {

@@ -39,17 +39,21 @@ void TweenPathMove::OnEnable() {
 void TweenPathMove::Move() {
   Tweener* tweener = TweenerOf(*this);
   if (!tweener) return;
-  leg_ = tweener->LocalMoveTo(object(), targetPos, moveTime).SetEase(easeType).OnComplete([self = Ref<TweenPathMove>(this)] {
-    if (TweenPathMove* s = self.get(); s && s->PlayerCharacterActive()) s->StartRoutine(s->DelayToReturn());
-  });
+  leg_ = tweener->LocalMoveTo(object(), targetPos, moveTime)
+             .SetEase(easeType)
+             .OnComplete([self = Ref<TweenPathMove>(this)] {
+               if (TweenPathMove* s = self.get(); s && s->PlayerCharacterActive()) s->StartRoutine(s->DelayToReturn());
+             });
 }
 
 void TweenPathMove::ReturnMove() {
   Tweener* tweener = TweenerOf(*this);
   if (!tweener) return;
-  leg_ = tweener->LocalMoveTo(object(), startPos, moveTime).SetEase(easeType).OnComplete([self = Ref<TweenPathMove>(this)] {
-    if (TweenPathMove* s = self.get(); s && s->PlayerCharacterActive()) s->StartRoutine(s->DelayToMove());
-  });
+  leg_ = tweener->LocalMoveTo(object(), startPos, moveTime)
+             .SetEase(easeType)
+             .OnComplete([self = Ref<TweenPathMove>(this)] {
+               if (TweenPathMove* s = self.get(); s && s->PlayerCharacterActive()) s->StartRoutine(s->DelayToMove());
+             });
 }
 
 Routine TweenPathMove::DelayToReturn() {

@@ -35,9 +35,15 @@ void TweenPathMoveDefault::OnEnable() {
   PlayTween();
   // Only a paused leg comes back by itself; a wait that disabling stopped is started again.
   switch (phase_) {
-    case Phase::Waiting: Invoke("Move", initialDelay); break;
-    case Phase::RestAtTarget: StartRoutine(DelayToReturn()); break;
-    case Phase::RestAtStart: StartRoutine(DelayToMove()); break;
+    case Phase::Waiting:
+      Invoke("Move", initialDelay);
+      break;
+    case Phase::RestAtTarget:
+      StartRoutine(DelayToReturn());
+      break;
+    case Phase::RestAtStart:
+      StartRoutine(DelayToMove());
+      break;
     case Phase::Out:
       if (!leg_) Move();
       break;
@@ -58,18 +64,22 @@ void TweenPathMoveDefault::Move() {
   Tweener* tweener = TweenerOf(*this);
   if (!tweener) return;
   phase_ = Phase::Out;
-  leg_ = tweener->LocalMoveTo(object(), targetPos, moveTime).SetEase(easeType).OnComplete([self = Ref<TweenPathMoveDefault>(this)] {
-    if (TweenPathMoveDefault* s = self.get()) s->LegDone(Phase::RestAtTarget);
-  });
+  leg_ = tweener->LocalMoveTo(object(), targetPos, moveTime)
+             .SetEase(easeType)
+             .OnComplete([self = Ref<TweenPathMoveDefault>(this)] {
+               if (TweenPathMoveDefault* s = self.get()) s->LegDone(Phase::RestAtTarget);
+             });
 }
 
 void TweenPathMoveDefault::ReturnMove() {
   Tweener* tweener = TweenerOf(*this);
   if (!tweener) return;
   phase_ = Phase::Back;
-  leg_ = tweener->LocalMoveTo(object(), startPos, moveTime).SetEase(easeType).OnComplete([self = Ref<TweenPathMoveDefault>(this)] {
-    if (TweenPathMoveDefault* s = self.get()) s->LegDone(Phase::RestAtStart);
-  });
+  leg_ = tweener->LocalMoveTo(object(), startPos, moveTime)
+             .SetEase(easeType)
+             .OnComplete([self = Ref<TweenPathMoveDefault>(this)] {
+               if (TweenPathMoveDefault* s = self.get()) s->LegDone(Phase::RestAtStart);
+             });
 }
 
 void TweenPathMoveDefault::LegDone(Phase rest) {

@@ -1,5 +1,4 @@
 #include "game/motion/TweenMoveAndReturn.h"
-
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
 #include "tests/game/motion/MotionFixture.h"

@@ -1,5 +1,4 @@
 #include "game/motion/TweenMoveOnce.h"
-
 #include "game/motion/TweenMoveOnceVector.h"
 #include "tests/game/motion/MotionFixture.h"
 

@@ -1,5 +1,4 @@
 #include "game/motion/TweenPathMoveDefault.h"
-
 #include "tests/game/motion/MotionFixture.h"
 
 namespace bv::test {

@@ -1,5 +1,4 @@
 #include "game/motion/TweenPathMove.h"
-
 #include "game/player/PlayerMovement.h"
 #include "tests/game/motion/MotionFixture.h"
 

@@ -1,6 +1,5 @@
-#include "game/motion/UpdateRotate.h"
-
 #include "game/motion/Extensions.h"
+#include "game/motion/UpdateRotate.h"
 #include "tests/game/motion/MotionFixture.h"
 
 namespace bv::test {
