@@ -44,18 +44,33 @@ struct Arena {
   }
 };
 
-// A frame of exactly one fixed step: the player's fixed update and our physics step, plus the
-// frame's light update work.
+// One physics step: the player's fixed update (its five rays, movement and jump) and our physics
+// step (transform sync, Box2D, write-back, contacts).
 void BM_ArenaStep(benchmark::State& state) {
+  Arena arena;
+  bv::World& world = arena.runtime->world();
+  bv::PhysicsWorld& physics = arena.runtime->physics();
+  int step = 0;
+  for (auto _ : state) {
+    Steer(*arena.input, step++);
+    arena.player->FixedUpdate();
+    physics.OnPhysicsStep(world, static_cast<float>(kStep));
+  }
+  state.counters["x"] = arena.player->transform().position().x;
+}
+BENCHMARK(BM_ArenaStep);
+
+// A whole headless frame of the dressed Arena with one fixed step in it: every component's
+// updates, the interface layout, the camera, parallax, animation; nothing drawn.
+void BM_ArenaFrame(benchmark::State& state) {
   Arena arena;
   int step = 0;
   for (auto _ : state) {
     Steer(*arena.input, step++);
     arena.runtime->Frame(kStep);
   }
-  state.counters["x"] = arena.player->transform().position().x;
 }
-BENCHMARK(BM_ArenaStep);
+BENCHMARK(BM_ArenaFrame);
 
 void BM_ArenaBareBox2DStep(benchmark::State& state) {
   Arena arena;  // only for its geometry
