@@ -150,10 +150,10 @@ TEST(GameManagerTest, BankingSaturatesInsteadOfWrapping) {
 TEST(GameManagerTest, SecondControllerRemovesItselfAndTheFirstStays) {
   FlowTestScene scene;
   scene.Build();
-  SceneObject* copy = scene.world->CreateObject("Copy");
+  Ref<SceneObject> copy = scene.world->CreateObject("Copy");
   copy->AddComponent<GameManager>();
   EXPECT_EQ(GameManager::instance.get(), scene.game);
-  EXPECT_TRUE(copy->destroyed());
+  EXPECT_FALSE(copy);  // gone at once
 }
 
 }  // namespace
