@@ -129,8 +129,8 @@ void UIManager::GameplayButtonsOff() { SetGameplayButtons(false); }
 void UIManager::GameplayButtonsOn() { SetGameplayButtons(true); }
 
 // The large banner lives in the advertising module (BigBanner); without it these do nothing.
-void UIManager::ShowBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "ShowBigBanner"); }
-void UIManager::HideBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "HideBigBanner"); }
+void UIManager::ShowBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerShow"); }
+void UIManager::HideBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerHide"); }
 
 void UIManager::UpdateCoins(int coins) {
   if (!coinText) return;
