@@ -147,6 +147,18 @@ TEST(GameManagerTest, BankingSaturatesInsteadOfWrapping) {
   EXPECT_EQ(Preferences::Coins(), INT_MAX);
 }
 
+TEST(GameManagerTest, StopInputForInstantReleasesDirectionAndJump) {
+  FlowTestScene scene;
+  scene.Build();
+  scene.Frames(1);  // the movement finds its input
+  scene.input->OnRightPressed();
+  scene.input->OnJumpDown();
+  scene.game->StopInputForInstant();
+  EXPECT_EQ(scene.input->horizontal, 0);
+  EXPECT_FALSE(scene.input->jumpHeld);
+  EXPECT_FALSE(scene.input->jumpPressed);
+}
+
 TEST(GameManagerTest, SecondControllerRemovesItselfAndTheFirstStays) {
   FlowTestScene scene;
   scene.Build();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "game/flow/LevelManager.h"
 #include "game/flow/Static.h"
@@ -21,7 +22,7 @@ namespace bv {
 namespace {
 
 struct LevelScene : test::FlowTestScene {
-  LevelScene() {
+  explicit LevelScene(uint64_t seed = 1) : FlowTestScene({"levels/a.json"}, seed) {
     physics = std::make_unique<PhysicsWorld>(*world);
     world->AddSystem(physics.get());
     Build();
@@ -133,6 +134,18 @@ TEST(LevelElementsTest, DeadZoneKillsThenIgnoresContactsForFiveSecondsOfGameTime
   EXPECT_FALSE(zone->isTriggered);
   s.MoveTo(50);
   EXPECT_TRUE(s.player->isDead);
+}
+
+TEST(LevelElementsTest, DeadZoneKickIsAWholeNumberFromMinusTwoToTwo) {
+  std::set<float> kicks;
+  for (uint64_t seed = 1; seed <= 25; ++seed) {
+    LevelScene s(seed);
+    s.Element<DeadZone>("Zone", 50);
+    s.MoveTo(50);
+    ASSERT_TRUE(s.player->isDead);
+    kicks.insert(s.body->velocity().x);  // unit mass, no gravity: the impulse is the velocity
+  }
+  EXPECT_EQ(kicks, (std::set<float>{-2, -1, 0, 1, 2}));
 }
 
 TEST(LevelElementsTest, MagnetOutlivesItsHiddenPickupForTenSeconds) {

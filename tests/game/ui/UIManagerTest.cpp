@@ -127,5 +127,21 @@ TEST(UIManagerTest, TimeUpWithoutAGameManagerOnlyHidesThePanel) {
   EXPECT_FALSE(scene.ui->levelFailedPanel->activeSelf());
 }
 
+TEST(UIManagerTest, OutfitOfferGrantsStoresAndHidesThePickup) {
+  FlowTestScene scene;
+  scene.Build();
+  SceneObject* pickup = scene.world->CreateObject("SkinPickup");
+  auto* pickupPart = pickup->AddComponent<RevivePanel>();  // any component stands in for the pickup
+  scene.ui->GetSkinPanel(true, 4, pickupPart);
+  EXPECT_TRUE(scene.ui->getSkinPanel->activeSelf());
+  scene.ui->GetSkinReward();
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(4), 1);
+  EXPECT_EQ(Preferences::CharacterSelected(), 4);
+  EXPECT_FALSE(scene.ui->getSkinPanel->activeSelf());
+  EXPECT_FALSE(pickup->activeSelf());
+  ASSERT_TRUE(Static::RewardedParams.has_value());
+  EXPECT_EQ(*Static::RewardedParams, (std::map<std::string, std::string>{{"GameplaySkin", "GameplaySkin"}}));
+}
+
 }  // namespace
 }  // namespace bv
