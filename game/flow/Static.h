@@ -3,14 +3,17 @@
 // their initial values when the process starts; whatever is pending when it ends is lost.
 // Read and written directly by the controllers that own each step of a level attempt.
 //
-// The analytics calls (level start, complete and fail, ad revenue) will live in this class too;
-// they come with the analytics module.
+// The analytics calls live here too. Until the analytics SDKs are wired they only write their log
+// lines, to the log the caller passes (the run state has no world of its own).
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bv {
+
+class Log;
 
 class Static {
  public:
@@ -32,6 +35,13 @@ class Static {
   // Parameters of the last reward granted, replaced as a whole: one entry whose key and value are
   // both the reward's label ("DoubleCoins", "GameplaySkin", "ShopSkin"). Absent until the first.
   static std::optional<std::map<std::string, std::string>> RewardedParams;
+
+  // Progression events; Level is the 1-based number of the loaded level asset.
+  static void GA_LevelStartEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
+  static void GA_LevelCompleteEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
+  static void GA_LevelFailedEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
+  // Takes the reward's name and sends nothing.
+  static void GA_RewardedEvent(std::string_view reward);
 
   // Puts every field back to its initial value. The game never calls it (the values last the
   // whole process); tests and tools that run several attempts in one process do.

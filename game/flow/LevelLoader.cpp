@@ -1,0 +1,120 @@
+#include "game/flow/LevelLoader.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/Preferences.h"
+#include "game/flow/Static.h"
+#include "game/player/PlayerMovement.h"
+#include "game/ui/UIManager.h"
+#include "platform/content/AssetHandle.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/store/Saturating.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(LevelLoader)
+
+void LevelLoader::Describe(TypeBuilder<LevelLoader>& t) { t.Field("levels", &LevelLoader::levels); }
+
+LevelLoader::Choice LevelLoader::ChooseLevel(int storedLevel, int storedCurrent, int count, bool& restartFlag,
+                                             const std::function<int(int, int)>& draw) {
+  const bool currentIndexes = storedCurrent >= 0 && storedCurrent < count;
+  // Normal progress or the replay of an unlocked level. A negative "CurrentLevel" is
+  // inconsistent and handled like the other inconsistent cases below.
+  if (storedCurrent >= 0 && storedCurrent <= storedLevel && storedLevel < count) {
+    restartFlag = false;
+    return {storedCurrent, false};
+  }
+  const bool restart = restartFlag;
+  restartFlag = false;
+  // A restart replays the level just played, unless the stored index cannot address a level.
+  if (restart && currentIndexes) return {storedCurrent, false};
+  // Index 0 is never drawn; with a single level there is nothing else to draw.
+  if (count <= 1) return {0, count == 1};
+  return {draw(1, count), true};
+}
+
+void LevelLoader::Awake() {
+  levelCount = static_cast<int>(levels.size());
+  if (requestedLevel && *requestedLevel >= 0 && *requestedLevel < levelCount) {
+    levelToLoad = *requestedLevel;
+    Static::isRestartLevel = false;
+  } else {
+    if (requestedLevel)
+      log().Warning("Requested level " + std::to_string(*requestedLevel) + " is not one of the " +
+                    std::to_string(levelCount) + " levels; the stored progress chooses");
+    Random& random = world().random();
+    const Choice choice = ChooseLevel(Preferences::Level(), Preferences::CurrentLevel(), levelCount,
+                                      Static::isRestartLevel, [&random](int lo, int hi) { return random.Range(lo, hi); });
+    levelToLoad = choice.levelToLoad;
+    if (choice.storeAsCurrent) Preferences::SetCurrentLevel(levelToLoad);
+  }
+  levelNumber = Preferences::LevelNumber();
+}
+
+void LevelLoader::InitialiseAnalytics() {
+  // The progression SDK's start-up belongs to the analytics module (its Analytics component);
+  // a repeated initialisation is harmless there. Nothing to do until it is merged.
+}
+
+void LevelLoader::Start() {
+  world().time().setTimeScale(1);
+  InitialiseAnalytics();
+  log().Info("Async Load called");
+  AssetLoader* loader = world().GetSystem<AssetLoader>();
+  if (levelToLoad < 0 || levelToLoad >= levelCount || !loader) {
+    log().Info("async operation handle completed");
+    log().Info("async operation handle status failed");
+    log().Info("Failed To Load");
+    log().Error(levelCount == 0 ? "LevelLoader has no levels to load" : "LevelLoader needs an AssetLoader system");
+  } else {
+    loader->Load(levels[static_cast<size_t>(levelToLoad)], [this](AssetHandle& handle) { OnLoaded(handle); }, this);
+  }
+  if (UIManager::instance) UIManager::instance->LevelText(levelNumber);
+}
+
+int LevelLoader::GetLevelLoaded() const { return SaturatingAdd(levelToLoad, 1); }
+
+void LevelLoader::OnLoaded(AssetHandle& handle) {
+  log().Info("async operation handle completed");
+  ContentLibrary* content = world().GetSystem<ContentLibrary>();
+  PrefabRef prefab;
+  std::string error;
+  if (handle.succeeded()) {
+    if (documentReader) {
+      prefab = documentReader(content, handle, error);
+    } else if (content) {
+      prefab = content->PrefabFromDocument(handle.path(), handle.document(), &error);
+    } else {
+      error = "no ContentLibrary to build the level with";
+    }
+    if (!prefab) handle.Fail(error.empty() ? "the level document gave no object tree" : error);
+  }
+  if (!handle.succeeded() || !content) {
+    log().Info("async operation handle status failed");
+    log().Info("Failed To Load");
+    log().Error(handle.path() + ": " + (handle.succeeded() ? "no ContentLibrary to place the level with" : handle.error()));
+    return;
+  }
+  log().Info("async operation handle status succeeded");
+  SceneObject* copy = content->Instantiate(world(), prefab, nullptr, std::nullopt, &error);
+  if (!copy) {
+    log().Error(handle.path() + ": the level could not be placed: " + error);
+    return;
+  }
+  level = copy;
+  GameManager* game = GameManager::instance.get();
+  if (game) {
+    game->levelManager = copy->GetComponent<LevelManager>();
+    if (game->playerMovement)
+      if (auto* body = game->playerMovement->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
+  }
+  Static::GA_LevelStartEvent(GameManager::kGameMode, GetLevelLoaded(), log());
+}
+
+}  // namespace bv

@@ -1,0 +1,44 @@
+#include "game/ui/Messenger.h"
+
+#include "game/flow/ComponentLookup.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(Messenger)
+
+void Messenger::Describe(TypeBuilder<Messenger>& t) {
+  t.Field("messageText", &Messenger::messageText);
+  t.Field("messagePanel", &Messenger::messagePanel);
+  t.Field("timeToClose", &Messenger::timeToClose);
+  t.Operation("CloseMessage", &Messenger::CloseMessage);
+}
+
+void Messenger::Awake() {
+  if (!Instance || Instance.get() == this)
+    Instance = this;
+  else
+    world().Destroy(&object());
+  canvasGroup = GetComponent<CanvasGroup>();
+  if (!tweenMove && messagePanel) tweenMove = ComponentLookup::FindInTree(*messagePanel, "TweenMoveAndReturn");
+}
+
+void Messenger::Show(std::string_view text, bool closeDelay) {
+  if (!messageText) return;
+  messageText->text.assign(text);
+  if (messagePanel) messagePanel->SetActive(true);
+  if (closeDelay) StartRoutine(Closing());
+}
+
+Routine Messenger::Closing() {
+  co_await WaitSeconds(timeToClose);
+  if (messagePanel) messagePanel->SetActive(false);
+}
+
+void Messenger::CloseMessage() {
+  if (Component* tween = tweenMove.get()) tween->CallOperation("ReturnMove");
+}
+
+}  // namespace bv

@@ -1,0 +1,229 @@
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <map>
+#include <string>
+
+#include "game/audio/GameAudioManager.h"
+#include "game/flow/ComponentLookup.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Preferences.h"
+#include "game/flow/Static.h"
+#include "game/player/PlayerMovement.h"
+#include "game/ui/RevivePanel.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace bv {
+
+BV_DEFINE_COMPONENT(UIManager)
+
+void UIManager::Describe(TypeBuilder<UIManager>& t) {
+  t.Field("gameManager", &UIManager::gameManager);
+  t.Field("revivePanelScript", &UIManager::revivePanelScript);
+  t.Field("cameraCanvas", &UIManager::cameraCanvas);
+  t.Field("overlayCanvas", &UIManager::overlayCanvas);
+  t.Field("uiPanel", &UIManager::uiPanel);
+  t.Field("levelCompletePanel", &UIManager::levelCompletePanel);
+  t.Field("levelFailedPanel", &UIManager::levelFailedPanel);
+  t.Field("revivePanel", &UIManager::revivePanel);
+  t.Field("pausePanel", &UIManager::pausePanel);
+  t.Field("shopPanel", &UIManager::shopPanel);
+  t.Field("getSkinPanel", &UIManager::getSkinPanel);
+  t.Field("restartBtn", &UIManager::restartBtn);
+  t.Field("jumpBtn", &UIManager::jumpBtn);
+  t.Field("rightBtn", &UIManager::rightBtn);
+  t.Field("leftBtn", &UIManager::leftBtn);
+  t.Field("doubleRewardBtn", &UIManager::doubleRewardBtn);
+  t.Field("coinText", &UIManager::coinText);
+  t.Field("levelNumberText", &UIManager::levelNumberText);
+  t.Operation("GameplayButtonsOff", &UIManager::GameplayButtonsOff);
+  t.Operation("GameplayButtonsOn", &UIManager::GameplayButtonsOn);
+  t.Operation("ShowBigBanner", &UIManager::ShowBigBanner);
+  t.Operation("HideBigBanner", &UIManager::HideBigBanner);
+  t.Operation("PausePressed", &UIManager::PausePressed);
+  t.Operation("ResumePressed", &UIManager::ResumePressed);
+  t.Operation("RestartPressed", &UIManager::RestartPressed);
+  t.Operation("HomePressed", &UIManager::HomePressed);
+  t.Operation("NextPressed", &UIManager::NextPressed);
+  t.Operation("RevivePressed", &UIManager::RevivePressed);
+  t.Operation("GetSkinReward", &UIManager::GetSkinReward);
+}
+
+namespace {
+void Show(const Ref<SceneObject>& o, bool state) {
+  if (o) o->SetActive(state);
+}
+}  // namespace
+
+void UIManager::Awake() {
+  if (instance && instance.get() != this) {
+    world().DestroyImmediate(&object());
+    return;
+  }
+  instance = this;
+}
+
+void UIManager::Start() { Static::CoinsAtStart = Preferences::Coins(); }
+
+void UIManager::Update() {
+  if (!updatingCoins) return;
+  rateOfUpdate += kCountRate * time().deltaTime();
+  const double t = std::clamp(static_cast<double>(rateOfUpdate), 0.0, 1.0);
+  const int bank = Preferences::Coins();
+  const double from = Static::CoinsAtStart;
+  int shown = static_cast<int>(std::trunc(from + (static_cast<double>(bank) - from) * t));
+  if (shown >= bank) {
+    shown = bank;
+    updatingCoins = false;
+  }
+  UpdateCoins(shown);
+}
+
+void UIManager::UIPanelState(bool state) { Show(uiPanel, state); }
+void UIManager::ShopPanelState(bool state) { Show(shopPanel, state); }
+
+void UIManager::LevelCompletePanelState(bool state) {
+  Show(cameraCanvas, state);
+  Show(levelCompletePanel, state);
+  UpdateCoins(Preferences::Coins());
+  if (state) {
+    Show(uiPanel, false);
+    StartRoutine(CoinUpdates(3, 2));
+  }
+}
+
+void UIManager::LevelFailPanelState(bool state) {
+  Show(cameraCanvas, state);
+  Show(levelFailedPanel, state);
+  if (state) Show(uiPanel, false);
+}
+
+void UIManager::PausePanelState(bool state) {
+  Show(cameraCanvas, state);
+  Show(pausePanel, state);
+  if (state) Show(uiPanel, false);
+}
+
+void UIManager::RevivePanelState(bool state) {
+  Show(cameraCanvas, state);
+  Show(revivePanel, state);
+  if (state) {
+    ShowBigBanner();
+    Show(uiPanel, false);
+  } else {
+    HideBigBanner();
+    if (revivePanelScript) revivePanelScript->ReviveReset();
+  }
+}
+
+void UIManager::SetGameplayButtons(bool active) {
+  for (const Ref<Button>* b : {&jumpBtn, &rightBtn, &leftBtn})
+    if (*b) (*b)->object().SetActive(active);
+}
+void UIManager::GameplayButtonsOff() { SetGameplayButtons(false); }
+void UIManager::GameplayButtonsOn() { SetGameplayButtons(true); }
+
+// The large banner lives in the advertising module (BigBanner); without it these do nothing.
+void UIManager::ShowBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerShow"); }
+void UIManager::HideBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerHide"); }
+
+void UIManager::UpdateCoins(int coins) {
+  if (!coinText) return;
+  // Unchanged text keeps the rendered raster; no new string either.
+  char buffer[16];
+  const int n = std::snprintf(buffer, sizeof buffer, "%d", coins);
+  if (coinText->text != std::string_view(buffer, static_cast<size_t>(n))) coinText->text.assign(buffer, static_cast<size_t>(n));
+}
+
+void UIManager::LevelText(int levelNumber) {
+  if (levelNumberText) levelNumberText->text = std::to_string(levelNumber);
+}
+
+Routine UIManager::CoinUpdates(float initialDelay, float soundDelay) {
+  rateOfUpdate = 0;
+  co_await WaitRealSeconds(initialDelay);
+  updatingCoins = true;
+  co_await WaitRealSeconds(soundDelay);
+  if (GameAudioManager::instance) GameAudioManager::instance->PlayCoinsDrop();
+}
+
+void UIManager::Click() {
+  if (GameAudioManager::instance) GameAudioManager::instance->PlayButtonClick();
+}
+
+void UIManager::SetPlayerActive(bool active) {
+  if (gameManager && gameManager->playerMovement) gameManager->playerMovement->object().SetActive(active);
+}
+
+void UIManager::PausePressed() {
+  PausePanelState(true);
+  ShowBigBanner();
+  Click();
+  SetPlayerActive(false);
+  world().time().setTimeScale(0);
+  if (gameManager) gameManager->ShowInterstitial();
+}
+
+void UIManager::ResumePressed() {
+  world().time().setTimeScale(1);
+  PausePanelState(false);
+  HideBigBanner();
+  Click();
+  Show(uiPanel, true);
+  SetPlayerActive(true);
+}
+
+void UIManager::RestartPressed() {
+  if (gameManager) gameManager->ShowInterstitial();
+  Click();
+  Static::isRestartLevel = true;
+  if (gameManager) gameManager->LoadCurrentScene();
+}
+
+void UIManager::HomePressed() {
+  world().time().setTimeScale(1);
+  Click();
+  if (gameManager) {
+    gameManager->ShowInterstitial();
+    gameManager->LoadMenuScene();
+  }
+}
+
+void UIManager::NextPressed() {
+  world().time().setTimeScale(1);
+  Click();
+  if (gameManager) gameManager->NextLevel();
+}
+
+void UIManager::RevivePressed() {
+  world().time().setTimeScale(1);
+  Click();
+  if (revivePanelScript) revivePanelScript->StopAnimator();
+  if (gameManager) gameManager->ReviveCalled();
+}
+
+void UIManager::GetSkinPanel(bool state, int chIndex, Component* playerSkinReward) {
+  Show(getSkinPanel, state);
+  skinReward = playerSkinReward;
+  characterIndex = chIndex;
+  if (state) ShowBigBanner();
+}
+
+void UIManager::GetSkinReward() {
+  Preferences::SetCharacterUnlockStatus(characterIndex);
+  Preferences::SetCharacterSelected(characterIndex);
+  // The outfit applier (ChangeSelectionChr, game/skins) sits on the player character.
+  if (gameManager && gameManager->playerMovement)
+    ComponentLookup::CallInTree(gameManager->playerMovement->object(), "ChangeSelectionChr", "ChangeCharacterToSelected");
+  Show(getSkinPanel, false);
+  if (skinReward) skinReward->object().SetActive(false);
+  Static::RewardedParams = std::map<std::string, std::string>{{"GameplaySkin", "GameplaySkin"}};
+  HideBigBanner();
+}
+
+}  // namespace bv
