@@ -10,6 +10,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
+#include "game/flow/LevelLoader.h"
 #include "app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/audio/MixerAudioDevice.h"
@@ -91,6 +92,8 @@ int Application::SetUp() {
     return 3;
   }
   if (script_) runtime_->input().AddSource(script_.get());
+  // --level N: the Game scene plays that level index instead of the one the progress picks.
+  LevelLoader::requestedLevel = options_.level;
   if (!runtime_->LoadFirstScene(options_.scene, error)) {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;

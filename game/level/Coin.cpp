@@ -1,5 +1,8 @@
 #include "game/level/Coin.h"
 
+#include "game/pool/ObjectPoolController.h"
+#include "game/pool/ObjectPoolManager.h"
+
 #include "game/audio/GameAudioManager.h"
 #include "game/flow/Static.h"
 #include "game/player/PlayerMovement.h"
@@ -22,8 +25,8 @@ void Coin::OnTriggerEnter(Collider& other) {
 }
 
 void Coin::SpawnCoinEffect(Vector3 position) {
-  // Integration: if (ObjectPoolManager::Instance) ObjectPoolManager::Instance->coinEffectController->Spawn(position);
-  (void)position;
+  ObjectPoolManager* pools = ObjectPoolManager::Instance.get();
+  if (ObjectPoolController* effects = pools ? pools->coinEffectController.get() : nullptr) effects->Spawn(position);
 }
 
 }  // namespace bv

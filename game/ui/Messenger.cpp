@@ -1,6 +1,6 @@
 #include "game/ui/Messenger.h"
 
-#include "game/flow/ComponentLookup.h"
+#include "game/motion/TweenMoveAndReturn.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -13,6 +13,7 @@ void Messenger::Describe(TypeBuilder<Messenger>& t) {
   t.Field("messageText", &Messenger::messageText);
   t.Field("messagePanel", &Messenger::messagePanel);
   t.Field("timeToClose", &Messenger::timeToClose);
+  t.Field("tweenMove", &Messenger::tweenMove);
   t.Operation("CloseMessage", &Messenger::CloseMessage);
 }
 
@@ -22,7 +23,7 @@ void Messenger::Awake() {
   else
     world().Destroy(&object());
   canvasGroup = GetComponent<CanvasGroup>();
-  if (!tweenMove && messagePanel) tweenMove = ComponentLookup::FindInTree(*messagePanel, "TweenMoveAndReturn");
+  if (!tweenMove && messagePanel) tweenMove = messagePanel->GetComponentInChildren<TweenMoveAndReturn>(true);
 }
 
 void Messenger::Show(std::string_view text, bool closeDelay) {
@@ -38,7 +39,7 @@ Routine Messenger::Closing() {
 }
 
 void Messenger::CloseMessage() {
-  if (Component* tween = tweenMove.get()) tween->CallOperation("ReturnMove");
+  if (TweenMoveAndReturn* tween = tweenMove.get()) tween->ReturnMove();
 }
 
 }  // namespace bv

@@ -11,6 +11,7 @@ namespace bv {
 
 class CanvasGroup;
 class Text;
+class TweenMoveAndReturn;
 
 class Messenger : public Component {
   BV_COMPONENT(Messenger)
@@ -22,9 +23,8 @@ class Messenger : public Component {
   Ref<SceneObject> messagePanel;
   float timeToClose = 3;
   Ref<CanvasGroup> canvasGroup;
-  // The slide of the toast (a TweenMoveAndReturn, game/motion). Until that module is merged it is
-  // found by type name on messagePanel at creation and reached through its named operation.
-  Ref<Component> tweenMove;
+  // The slide of the toast; when the content leaves it unset, the one on messagePanel.
+  Ref<TweenMoveAndReturn> tweenMove;
 
   void Awake() override;
 
