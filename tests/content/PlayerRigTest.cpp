@@ -1,10 +1,12 @@
 // The player prefab's figure and state machine as shipped: every part drawn in the art's order,
 // the parameters and states the animation driver relies on, the events the game waits for, and
-// a run whose planted feet stay put. With BRENVOLT_RIG_SHEET=/path/sheet.png the last test draws
-// every state at a few moments of its clip, to look at.
+// a run whose planted feet stay put. With BRENVOLT_RIG_SHEET=/path/sheet.png the last two tests
+// draw every state at six moments of its clip (sheet_Run.png, ...) and film the figure in play
+// (sheet_film00_Run.png, ...), to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -234,6 +236,65 @@ TEST_F(PlayerRigTest, PoseSheet) {
     ASSERT_TRUE(backend->SaveScreenshot(file)) << backend->lastError();
   }
   runtime->renderer().setBackend(nullptr);
+}
+
+// The figure in play, frame by frame: a run, a jump onto a wall, the ledge grab and climb-up.
+TEST_F(PlayerRigTest, PlayFilm) {
+  const char* out = std::getenv("BRENVOLT_RIG_SHEET");
+  if (!out || !*out) GTEST_SKIP() << "set BRENVOLT_RIG_SHEET=/path/sheet.png to draw the film";
+  Ground(-20, 40, -2, 0);
+  Ground(4, 5, 0, 3);  // face at x = 4, top at y = 3
+  SceneObject* player = SpawnPlayer({-2, 0.02f, 0});
+  auto* input = player->GetComponent<PlayerInput>();
+  std::string error;
+  auto backend = OffscreenBackend::Create(480, 480, &error);
+  ASSERT_TRUE(backend) << error;
+  SceneObject* cam = world().CreateObject("Camera");
+  cam->setTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->orthographicSize = 2.2f;
+  camera->backgroundColor = Color::FromBytes(0xe8, 0xec, 0xf2);
+  Frames(10);
+  int shot = 0;
+  auto film = [&](int frames, int every) {
+    for (int i = 0; i < frames; ++i) {
+      const bool take = i % every == 0;
+      if (take) {
+        const Vector3 p = player->transform().position();
+        cam->transform().setPosition({p.x, p.y + 1, -10});
+        Renderer& r = runtime->renderer();
+        r.setBackend(backend.get());
+        const Color wall{0.3f, 0.3f, 0.4f, 1};
+        r.DrawLine({-20, 0, 0}, {40, 0, 0}, Color{0.3f, 0.55f, 0.3f, 1});
+        r.DrawLine({4, 0, 0}, {4, 3, 0}, wall);
+        r.DrawLine({4, 3, 0}, {5, 3, 0}, wall);
+        r.DrawLine({5, 3, 0}, {5, 0, 0}, wall);
+      }
+      Frames(1);
+      if (take) {
+        std::string file = out;
+        const size_t dot = file.rfind('.');
+        std::string state = "?";
+        for (const AnimatorController::State& st : anim->runtimeController()->states())
+          if (anim->GetCurrentAnimatorStateInfo().nameHash == st.nameHash) state = st.name;
+        char tag[48];
+        std::snprintf(tag, sizeof tag, "_film%02d_%s", shot++, state.c_str());
+        file.insert(dot == std::string::npos ? file.size() : dot, tag);
+        ASSERT_TRUE(backend->SaveScreenshot(file)) << backend->lastError();
+        runtime->renderer().setBackend(nullptr);
+      }
+    }
+  };
+  input->horizontal = 1;
+  film(24, 3);  // run
+  input->horizontal = 0;
+  film(20, 5);  // stop
+  player->transform().setPosition({3.3f, 0.02f, 0});
+  Frames(5);
+  input->OnJumpDown();
+  film(20, 4);  // rise beside the wall
+  input->OnJumpUp();
+  film(110, 5);  // fall past the top, grab, hang, climb up, land
 }
 
 }  // namespace
