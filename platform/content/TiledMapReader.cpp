@@ -42,9 +42,18 @@ bool Has(const std::vector<const TypeInfo*>& types, const char* name) {
   return std::any_of(types.begin(), types.end(), [&](const TypeInfo* t) { return t && t->name == name; });
 }
 
+// Lenient field reads: a hand-edited map with a wrong-typed field gets the default, never a throw.
 float Number(const json& j, const char* key, float fallback = 0) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+bool Flag(const json& j, const char* key, bool fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+std::string Text(const json& j, const char* key, std::string fallback = {}) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 class Reader {
@@ -96,11 +105,10 @@ void Reader::CollectLayers(const json& layers, const std::string& place, float o
       Error(place + "/#" + std::to_string(i), "expected a layer object");
       continue;
     }
-    std::string name = layer.contains("name") && layer["name"].is_string() ? layer["name"].get<std::string>()
-                                                                          : "#" + std::to_string(i);
+    std::string name = Text(layer, "name", "#" + std::to_string(i));
     std::string here = "layer '" + name + "'";
-    std::string type = layer.value("type", std::string());
-    bool shown = visible && layer.value("visible", true);
+    std::string type = Text(layer, "type");
+    bool shown = visible && Flag(layer, "visible", true);
     float ox = offsetX + Number(layer, "offsetx"), oy = offsetY + Number(layer, "offsety");
     if (type == "group") {
       // Entries point into the document, so no temporaries here.
@@ -152,6 +160,10 @@ bool Reader::Convert(const json& p, const std::string& type, const std::string& 
   } else if (type == "file") {
     if (!v.is_string()) return wrong("a file path");
     const std::string& file = v.get_ref<const std::string&>();
+    if (!file.empty() && file[0] == '/') {
+      Error(place, "file '" + file + "' must be relative to the map");
+      return false;
+    }
     if (file.empty()) {
       out = nullptr;
       return true;
@@ -197,7 +209,7 @@ std::vector<Property> Reader::ReadProperties(const json& owner, const std::strin
       continue;
     }
     std::string name = p["name"].get<std::string>();
-    std::string type = p.value("type", std::string("string"));
+    std::string type = Text(p, "type", "string");
     json value;
     if (Convert(p, type, place + ": property '" + name + "'", value)) out.push_back({std::move(name), std::move(value)});
   }
@@ -244,12 +256,12 @@ void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInf
 void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {
   const json& o = *e.object;
   s.id = o["id"].get<int>();
-  s.name = o.value("name", std::string());
+  s.name = Text(o, "name");
   s.place = "object " + std::to_string(s.id) + (s.name.empty() ? "" : " '" + s.name + "'");
   // Tiled 1.9 and later write "class", 1.8 writes "type".
   for (const char* key : {"class", "type"})
     if (s.className.empty() && o.contains(key) && o[key].is_string()) s.className = o[key].get<std::string>();
-  s.active = e.visible && o.value("visible", true);
+  s.active = e.visible && Flag(o, "visible", true);
   const std::string& place = s.place;
 
   d.id = std::to_string(s.id);
@@ -260,7 +272,7 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
   for (const char* unsupported : {"gid", "template", "text"})
     if (o.contains(unsupported)) Error(place, std::string("\"") + unsupported + "\" objects are not supported");
 
-  const bool point = o.value("point", false), ellipse = o.value("ellipse", false);
+  const bool point = Flag(o, "point", false), ellipse = Flag(o, "ellipse", false);
   const json* polygon = o.contains("polygon") ? &o["polygon"] : nullptr;
   const json* polyline = o.contains("polyline") ? &o["polyline"] : nullptr;
   const float x = Number(o, "x") + e.offsetX, y = Number(o, "y") + e.offsetY;
@@ -374,7 +386,7 @@ void Reader::Run(const json& document) {
   }
   if (auto it = document.find("orientation"); it != document.end() && *it != "orthogonal")
     Error("orientation", "only orthogonal maps are supported, found " + it->dump());
-  if (document.value("infinite", false)) Error("infinite", "infinite maps are not supported");
+  if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
   bool sized = PositiveInt(document, "width", width) & PositiveInt(document, "height", height) &
                PositiveInt(document, "tilewidth", tileWidth) & PositiveInt(document, "tileheight", tileHeight);

@@ -227,6 +227,14 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
     EXPECT_EQ(map.errors.front(), c.error);
   }
 
+  // Wrong-typed fields anywhere read as defaults or errors, never as a throw.
+  json odd = Map(json::array({{{"id", 1}, {"name", 5}, {"type", "Probe"}, {"visible", "no"}, {"point", 1},
+                               {"x", "left"}, {"polygon", json::array({1, 2})}, {"properties", json::array({3})}}}));
+  odd["layers"][0]["name"] = json::array();
+  odd["layers"][0]["visible"] = 0;
+  odd["infinite"] = "no";
+  EXPECT_NO_THROW(Read(odd));
+
   // Values are checked when the tree builds, and the message still names the object and setting.
   TiledMap map = Read(Map(probe(prop("TiledProbe.value", "float", 2.5))));
   ASSERT_TRUE(map.ok()) << map.error();
