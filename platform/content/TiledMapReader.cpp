@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/content/AssetHandle.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
 #include "platform/core/TypeRegistry.h"
@@ -447,6 +448,19 @@ TiledMap TiledMapReader::ReadFile(std::string_view path) {
     return map;
   }
   return Read(path, document);
+}
+
+TiledMap TiledMapReader::Read(AssetHandle& handle) {
+  if (!handle.succeeded()) {
+    TiledMap map;
+    map.path = handle.path();
+    map.display = library_.Display(handle.path());
+    map.errors.push_back(handle.done() ? handle.error() : map.display + ": the load has not finished");
+    return map;
+  }
+  TiledMap map = Read(handle.path(), handle.document());
+  if (!map.ok()) handle.Fail(map.error());
+  return map;
 }
 
 }  // namespace bv

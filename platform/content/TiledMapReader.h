@@ -7,9 +7,9 @@
 // in TiledMap::errors naming the map file, the object and the property. Format and conventions:
 // content/levels/README.md.
 //
-//   bv::TiledMap map = bv::TiledMapReader(*library).Read(handle.path(), handle.document());
-//   if (!map.ok()) handle.Fail(map.error());
-//   else library->Instantiate(world, map.prefab());
+//   // in an AssetLoader completion, on the main thread:
+//   bv::TiledMap map = bv::TiledMapReader(*library).Read(handle);  // fails the handle on errors
+//   if (map.ok()) library->Instantiate(world, map.prefab());
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -17,6 +17,7 @@
 
 namespace bv {
 
+class AssetHandle;
 class ContentLibrary;
 
 class TiledMapReader {
@@ -28,6 +29,9 @@ class TiledMapReader {
   TiledMap Read(std::string_view path, const nlohmann::json& document);
   // Reads the file from the content folder first (on the calling thread).
   TiledMap ReadFile(std::string_view path);
+  // The document of a finished asynchronous load (AssetLoader); a failed load or a map with
+  // errors leaves the handle failed with every message.
+  TiledMap Read(AssetHandle& handle);
 
  private:
   ContentLibrary& library_;

@@ -5,6 +5,7 @@
 // geometry inside the map.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,7 +116,13 @@ int main(int argc, char** argv) {
   }
 
   bv::ContentLibrary library(content);
-  for (const std::string& level : levels) Check(library, level, problems);
+  for (const std::string& level : levels) {
+    try {
+      Check(library, level, problems);
+    } catch (const std::exception& e) {
+      problems.push_back(library.Display(level) + ": cannot check: " + e.what());
+    }
+  }
   for (const std::string& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) return 1;
   std::printf("levelcheck: %zu level(s) pass\n", levels.size());

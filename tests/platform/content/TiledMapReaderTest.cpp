@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/AssetHandle.h"
+#include "platform/content/AssetLoader.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -131,6 +133,28 @@ TEST_F(TiledMapReaderTest, FixtureMapBuildsPrefabsMarkersShapesPathsAndRootSetti
   SceneObject* ghost = level->Find("Ghost");
   EXPECT_FALSE(ghost->activeSelf());
   ExpectNear(ghost->GetComponent<BoxCollider2D>()->size, {1, 1}, "kept size");
+}
+
+// How the level loader uses it: the map arrives from the asset loader, a bad map fails the handle.
+TEST_F(TiledMapReaderTest, ReadsAnAsynchronousLoadAndFailsTheHandleOnErrors) {
+  AssetLoader assets(files.root());
+  world.AddSystem(&assets);
+  assets.setWaitForCompletion(true);
+  files.Write("levels/features.tmj", Fixture("features.tmj"));
+  files.Write("levels/bad.tmj", Map(nlohmann::json::array({{{"id", 3}, {"type", "Nope"}, {"point", true}}})).dump());
+  SceneObject* level = nullptr;
+  std::string badError;
+  assets.Load("levels/features.tmj", [&](AssetHandle& handle) {
+    TiledMap map = TiledMapReader(library).Read(handle);
+    if (map.ok()) level = library.Instantiate(world, map.prefab());
+  });
+  auto bad = assets.Load("levels/bad.tmj", [&](AssetHandle& handle) { TiledMapReader(library).Read(handle); });
+  world.Frame(1.0 / 60);
+  world.RemoveSystem(&assets);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->children().size(), 7u);
+  EXPECT_EQ(bad->status(), AssetStatus::Failed);
+  EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
 }
 
 TEST_F(TiledMapReaderTest, ConvertsPixelsYDownToUnitsYUp) {
