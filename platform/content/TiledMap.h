@@ -28,8 +28,8 @@ class TiledMap {
   std::string path;     // relative to the content root: "levels/level01.tmj"
   std::string display;  // "content/levels/level01.tmj"
   float pixelsPerUnit = 0;
-  Vector2 size;                 // the map in level units; the level spans [0, size]
-  std::vector<Object> objects;  // in layer order, then object order
+  Vector2 size;                            // the map in level units; the level spans [0, size]
+  std::vector<Object> objects;             // in layer order, then object order
   std::shared_ptr<const ObjectTree> tree;  // null when the map has errors
   std::vector<std::string> errors;         // one a line, each naming the file and place
 

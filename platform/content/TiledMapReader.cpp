@@ -143,7 +143,8 @@ void Reader::CollectLayers(const json& layers, const std::string& place, float o
 bool Reader::Convert(const json& p, const std::string& type, const std::string& place, json& out) {
   const json& v = p["value"];
   auto wrong = [&](const char* expected) {
-    Error(place, std::string("expected ") + expected + " for a property of type '" + type + "', found " + v.type_name());
+    Error(place,
+          std::string("expected ") + expected + " for a property of type '" + type + "', found " + v.type_name());
     return false;
   };
   if (type == "string" || type == "color") {
@@ -212,7 +213,8 @@ std::vector<Property> Reader::ReadProperties(const json& owner, const std::strin
     std::string name = p["name"].get<std::string>();
     std::string type = Text(p, "type", "string");
     json value;
-    if (Convert(p, type, place + ": property '" + name + "'", value)) out.push_back({std::move(name), std::move(value)});
+    if (Convert(p, type, place + ": property '" + name + "'", value))
+      out.push_back({std::move(name), std::move(value)});
   }
   return out;
 }
@@ -289,7 +291,8 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
     if (it->name == kKeepPrefabSize || it->name == kPath) {
       bool isBool = it->name == kKeepPrefabSize;
       if (isBool ? !it->value.is_boolean() : !it->value.is_string())
-        Error(place + ": property '" + it->name + "'", isBool ? "expected a bool" : "expected a string \"Component.setting\"");
+        Error(place + ": property '" + it->name + "'",
+              isBool ? "expected a bool" : "expected a string \"Component.setting\"");
       else if (isBool)
         keepPrefabSize = it->value.get<bool>();
       else
@@ -306,7 +309,8 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
   const json* points = polygon ? polygon : polyline;
   if (points) {
     if (!points->is_array() || points->size() < 2) {
-      Error(place, std::string("expected a list of at least two points in \"") + (polygon ? "polygon" : "polyline") + "\"");
+      Error(place,
+            std::string("expected a list of at least two points in \"") + (polygon ? "polygon" : "polyline") + "\"");
     } else {
       for (const json& p : *points) {
         float px = Number(p, "x"), py = Number(p, "y");
@@ -363,7 +367,8 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
       Error(place, "a polygon needs a PolygonCollider2D on prefab '" + s.prefabPath + "'");
   } else if (polyline) {
     if (pathSetting.empty())
-      Error(place, "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
+      Error(place,
+            "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
     else
       Override(d, &available, pathSetting, shapePoints, place);
   } else if (!point && w > 0 && h > 0 && !keepPrefabSize) {

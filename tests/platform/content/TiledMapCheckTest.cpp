@@ -25,8 +25,7 @@ struct ToolRun {
 };
 
 ToolRun LevelCheck(const std::string& arguments) {
-  std::string tool =
-      (std::filesystem::path(BRENVOLT_BINARY).parent_path() / "tools" / "brenvolt_levelcheck").string();
+  std::string tool = (std::filesystem::path(BRENVOLT_BINARY).parent_path() / "tools" / "brenvolt_levelcheck").string();
   ToolRun run;
   FILE* out = ::popen((tool + " " + arguments + " 2>&1").c_str(), "r");
   if (!out) return run;
@@ -70,9 +69,9 @@ TEST_F(TiledMapCheckTest, NoLevelsPassAndSaySo) {
 }
 
 TEST_F(TiledMapCheckTest, EachBrokenRuleIsOneLine) {
-  ToolRun run = LevelCheck("--content " + files.root() +
-                       " levels/two_starts.tmj levels/no_end.tmj levels/outside.tmj " + files.root() +
-                       "/levels/dangling.tmj");
+  ToolRun run =
+      LevelCheck("--content " + files.root() + " levels/two_starts.tmj levels/no_end.tmj levels/outside.tmj " +
+                 files.root() + "/levels/dangling.tmj");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.lines, (std::vector<std::string>{
                            "content/levels/two_starts.tmj: expected exactly one PortalStart, found 2",

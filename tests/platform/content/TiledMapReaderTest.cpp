@@ -1,5 +1,3 @@
-#include "platform/content/TiledMapReader.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,11 +6,13 @@
 #include "platform/content/AssetHandle.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/TiledMapReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "tests/platform/content/TempContent.h"
 
@@ -54,8 +54,12 @@ void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what) {
 
 // A 10 x 5 tile map (32 px tiles, so 320 x 160 px and 10 x 5 units) around the given objects.
 nlohmann::json Map(nlohmann::json objects, nlohmann::json properties = nlohmann::json::array()) {
-  return {{"width", 10},      {"height", 5},          {"tilewidth", 32}, {"tileheight", 32},
-          {"orientation", "orthogonal"}, {"properties", properties},
+  return {{"width", 10},
+          {"height", 5},
+          {"tilewidth", 32},
+          {"tileheight", 32},
+          {"orientation", "orthogonal"},
+          {"properties", properties},
           {"layers", {{{"name", "Objects"}, {"type", "objectgroup"}, {"objects", objects}}}}};
 }
 
@@ -66,6 +70,7 @@ class TiledMapReaderTest : public ::testing::Test {
     files.Write("prefabs/Block.json", R"({"name": "Block", "components": [{"type": "BoxCollider2D"}]})");
     files.Write("prefabs/Probe.json", R"({"name": "Probe", "components": [{"type": "TiledProbe"}]})");
     files.Write("prefabs/Ramp.json", R"({"name": "Ramp", "components": [{"type": "PolygonCollider2D"}]})");
+    files.Write("prefabs/Bouncer.json", R"({"name": "Bouncer", "components": [{"type": "CircleCollider2D"}]})");
     files.Write("prefabs/PortalStart.json", R"({"name": "PortalStart"})");
     files.Write("prefabs/PortalEnd.json", R"({"name": "PortalEnd"})");
   }
@@ -97,7 +102,7 @@ TEST_F(TiledMapReaderTest, FixtureMapBuildsPrefabsMarkersShapesPathsAndRootSetti
   // One child per object: layer order (groups included), then object order.
   std::vector<std::string> names;
   for (SceneObject* c : level->children()) names.push_back(c->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Start", "Platform", "Target", "Mover", "Slope", "End", "Ghost"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Start", "Platform", "Target", "Mover", "Slope", "Ball", "End", "Ghost"}));
 
   SceneObject* target = level->Find("Target");
   ASSERT_NE(target, nullptr);
@@ -124,6 +129,11 @@ TEST_F(TiledMapReaderTest, FixtureMapBuildsPrefabsMarkersShapesPathsAndRootSetti
   auto* slope = level->Find("Slope")->GetComponent<PolygonCollider2D>();
   ASSERT_EQ(slope->points.size(), 3u);
   ExpectNear(slope->points[2], {2, 2}, "polygon");
+
+  // Ellipse: the circle fits the smaller side, standing on the bottom.
+  auto* ball = level->Find("Ball")->GetComponent<CircleCollider2D>();
+  EXPECT_NEAR(ball->radius, 0.5f, 1e-4);
+  ExpectNear(ball->offset, {0, 0.5f}, "circle offset");
 
   // Tiled 1.9 "class", rotation turned counter-clockwise.
   SceneObject* end = level->Find("End");
@@ -152,7 +162,7 @@ TEST_F(TiledMapReaderTest, ReadsAnAsynchronousLoadAndFailsTheHandleOnErrors) {
   world.Frame(1.0 / 60);
   world.RemoveSystem(&assets);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->children().size(), 7u);
+  EXPECT_EQ(level->children().size(), 8u);
   EXPECT_EQ(bad->status(), AssetStatus::Failed);
   EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
 }
@@ -168,12 +178,19 @@ TEST_F(TiledMapReaderTest, ConvertsPixelsYDownToUnitsYUp) {
   const Case cases[] = {
       {"point at the top-left corner", {{"point", true}, {"x", 0}, {"y", 0}}, {0, 5}, {0, 5}, {0, 5}, 0},
       {"point on the ground", {{"point", true}, {"x", 64}, {"y", 160}}, {2, 0}, {2, 0}, {2, 0}, 0},
-      {"rectangle: bottom centre",
-       {{"x", 32}, {"y", 96}, {"width", 64}, {"height", 32}}, {2, 1}, {1, 1}, {3, 2}, 0},
+      {"rectangle: bottom centre", {{"x", 32}, {"y", 96}, {"width", 64}, {"height", 32}}, {2, 1}, {1, 1}, {3, 2}, 0},
       {"rectangle turned 90 clockwise about its top-left",
-       {{"x", 64}, {"y", 64}, {"width", 64}, {"height", 32}, {"rotation", 90}}, {1, 2}, {1, 1}, {2, 3}, -90},
+       {{"x", 64}, {"y", 64}, {"width", 64}, {"height", 32}, {"rotation", 90}},
+       {1, 2},
+       {1, 1},
+       {2, 3},
+       -90},
       {"polygon: its origin",
-       {{"x", 32}, {"y", 160}, {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 32}, {"y", -32}}}}}, {1, 0}, {1, 0}, {2, 1}, 0},
+       {{"x", 32}, {"y", 160}, {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 32}, {"y", -32}}}}},
+       {1, 0},
+       {1, 0},
+       {2, 1},
+       0},
   };
   for (const Case& c : cases) {
     json object = c.object;
@@ -200,7 +217,12 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
     return json::array({{{"name", name}, {"type", type}, {"value", value}}});
   };
   auto probe = [](json properties) {
-    return json::array({{{"id", 7}, {"name", "P"}, {"type", "Probe"}, {"point", true}, {"x", 0}, {"y", 0},
+    return json::array({{{"id", 7},
+                         {"name", "P"},
+                         {"type", "Probe"},
+                         {"point", true},
+                         {"x", 0},
+                         {"y", 0},
                          {"properties", properties}}});
   };
   const std::string at = "content/levels/test.tmj: object 7 'P'";
@@ -214,7 +236,8 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
       {Map(json::array({{{"id", 7}, {"name", "P"}, {"x", 1}, {"width", 3}, {"height", 3}}})),
        at + ": the object has no class (the name of a prefab); only points may go without, as markers"},
       {Map(probe(prop("Missing.value", "int", 1))), at + ": property 'Missing.value': unknown component 'Missing'"},
-      {Map(probe(prop("TiledProbe.nope", "int", 1))), at + ": property 'TiledProbe.nope': unknown setting 'nope' of TiledProbe"},
+      {Map(probe(prop("TiledProbe.nope", "int", 1))),
+       at + ": property 'TiledProbe.nope': unknown setting 'nope' of TiledProbe"},
       {Map(probe(prop("BoxCollider2D.size", "float", 1))),
        at + ": property 'BoxCollider2D.size': prefab 'prefabs/Probe.json' has no BoxCollider2D"},
       {Map(probe(prop("value", "int", 1))),
@@ -227,9 +250,13 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
        at + ": property 'TiledProbe.target': refers to object 42, which is not in the map"},
       {Map(probe(prop("TiledProbe.speed", "file", "../../../x.png"))),
        at + ": property 'TiledProbe.speed': file '../../../x.png' is not inside the content folder"},
-      {Map(json::array({{{"id", 7}, {"name", "P"}, {"type", "Probe"}, {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}}}})),
+      {Map(json::array({{{"id", 7},
+                         {"name", "P"},
+                         {"type", "Probe"},
+                         {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}}}})),
        at + ": a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")"},
-      {Map(json::array({{{"id", 7}, {"name", "P"}, {"type", "Probe"}, {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}}}})),
+      {Map(json::array(
+           {{{"id", 7}, {"name", "P"}, {"type", "Probe"}, {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}}}})),
        at + ": a polygon needs a PolygonCollider2D on prefab 'prefabs/Probe.json'"},
       {Map(json::array(), prop("TiledProbe.nope", "int", 1)),
        "content/levels/test.tmj: map: property 'TiledProbe.nope': unknown setting 'nope' of TiledProbe"},
@@ -237,9 +264,17 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
        "content/levels/test.tmj: layer 'Objects': object 7: the id is used twice in this map"},
       {json{{"width", 10}, {"height", 5}, {"tileheight", 32}, {"layers", json::array()}},
        "content/levels/test.tmj: tilewidth: expected a positive whole number"},
-      {[] { json m = Map(json::array()); m["layers"][0]["type"] = "tilelayer"; return m; }(),
+      {[] {
+         json m = Map(json::array());
+         m["layers"][0]["type"] = "tilelayer";
+         return m;
+       }(),
        "content/levels/test.tmj: layer 'Objects': layer type 'tilelayer' is not supported (use object layers)"},
-      {[] { json m = Map(json::array()); m["layers"] = 5; return m; }(),
+      {[] {
+         json m = Map(json::array());
+         m["layers"] = 5;
+         return m;
+       }(),
        "content/levels/test.tmj: layers: expected a list of layers, found number"},
       {json::array({1, 2}), "content/levels/test.tmj: expected a Tiled map (an object) at the top, found array"},
   };
@@ -252,8 +287,14 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
   }
 
   // Wrong-typed fields anywhere read as defaults or errors, never as a throw.
-  json odd = Map(json::array({{{"id", 1}, {"name", 5}, {"type", "Probe"}, {"visible", "no"}, {"point", 1},
-                               {"x", "left"}, {"polygon", json::array({1, 2})}, {"properties", json::array({3})}}}));
+  json odd = Map(json::array({{{"id", 1},
+                               {"name", 5},
+                               {"type", "Probe"},
+                               {"visible", "no"},
+                               {"point", 1},
+                               {"x", "left"},
+                               {"polygon", json::array({1, 2})},
+                               {"properties", json::array({3})}}}));
   odd["layers"][0]["name"] = json::array();
   odd["layers"][0]["visible"] = 0;
   odd["infinite"] = "no";
