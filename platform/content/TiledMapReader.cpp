@@ -308,9 +308,10 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
   json shapePoints = json::array();  // polygon: local; polyline: level units
   const json* points = polygon ? polygon : polyline;
   if (points) {
-    if (!points->is_array() || points->size() < 2) {
-      Error(place,
-            std::string("expected a list of at least two points in \"") + (polygon ? "polygon" : "polyline") + "\"");
+    const size_t least = polygon ? 3 : 2;
+    if (!points->is_array() || points->size() < least) {
+      Error(place, std::string("expected a list of at least ") + (polygon ? "three" : "two") + " points in \"" +
+                       (polygon ? "polygon" : "polyline") + "\"");
     } else {
       for (const json& p : *points) {
         float px = Number(p, "x"), py = Number(p, "y");
