@@ -1,0 +1,472 @@
+#include "platform/content/TiledMapReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/content/AssetHandle.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/JsonFile.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace bv {
+namespace {
+
+using json = nlohmann::json;
+
+// Reserved object properties (no dot): everything else must be "Component.setting".
+constexpr const char* kKeepPrefabSize = "keepPrefabSize";
+constexpr const char* kPath = "path";
+
+struct Entry {
+  const json* object;
+  float offsetX, offsetY;  // pixels, from enclosing layers
+  bool visible;
+};
+
+struct Property {
+  std::string name;
+  json value;  // converted: refs as {"ref": "id"}, files relative to the content root
+};
+
+// The component types on the root object a description makes, in order.
+void RootTypes(const ObjectTree::ObjectDesc& d, std::vector<const TypeInfo*>& out) {
+  if (d.prefab) {
+    if (!d.prefab->roots.empty()) RootTypes(d.prefab->roots.front(), out);
+    return;
+  }
+  for (auto& c : d.components) out.push_back(c.type);
+}
+
+bool Has(const std::vector<const TypeInfo*>& types, const char* name) {
+  return std::any_of(types.begin(), types.end(), [&](const TypeInfo* t) { return t && t->name == name; });
+}
+
+// Lenient field reads: a hand-edited map with a wrong-typed field gets the default, never a throw.
+float Number(const json& j, const char* key, float fallback = 0) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+bool Flag(const json& j, const char* key, bool fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+std::string Text(const json& j, const char* key, std::string fallback = {}) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+class Reader {
+ public:
+  Reader(ContentLibrary& library, TiledMap& map) : library_(library), map_(map) {}
+
+  void Run(const json& document);
+
+ private:
+  void Error(const std::string& place, const std::string& message) {
+    map_.errors.push_back(map_.display + ": " + (place.empty() ? "" : place + ": ") + message);
+  }
+  bool PositiveInt(const json& document, const char* key, int& out);
+  void CollectLayers(const json& layers, const std::string& place, float offsetX, float offsetY, bool visible);
+  std::vector<Property> ReadProperties(const json& owner, const std::string& place);
+  bool Convert(const json& p, const std::string& type, const std::string& place, json& out);
+  void Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>* available, const std::string& property,
+                const json& value, const std::string& place);
+  void ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& summary);
+
+  // Tiled pixels (y down from the map's top-left) to level units (y up from its bottom-left).
+  Vector2 ToLevel(float px, float py) const { return {px / ppu_, (heightPx_ - py) / ppu_}; }
+
+  ContentLibrary& library_;
+  TiledMap& map_;
+  float ppu_ = 1, heightPx_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<int, size_t> ids_;  // Tiled id -> entry
+};
+
+bool Reader::PositiveInt(const json& document, const char* key, int& out) {
+  auto it = document.find(key);
+  if (it == document.end() || !it->is_number_integer() || it->get<long long>() <= 0) {
+    Error(key, "expected a positive whole number");
+    return false;
+  }
+  out = it->get<int>();
+  return true;
+}
+
+void Reader::CollectLayers(const json& layers, const std::string& place, float offsetX, float offsetY, bool visible) {
+  if (!layers.is_array()) {
+    Error(place, std::string("expected a list of layers, found ") + layers.type_name());
+    return;
+  }
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const json& layer = layers[i];
+    if (!layer.is_object()) {
+      Error(place + "/#" + std::to_string(i), "expected a layer object");
+      continue;
+    }
+    std::string name = Text(layer, "name", "#" + std::to_string(i));
+    std::string here = "layer '" + name + "'";
+    std::string type = Text(layer, "type");
+    bool shown = visible && Flag(layer, "visible", true);
+    float ox = offsetX + Number(layer, "offsetx"), oy = offsetY + Number(layer, "offsety");
+    if (type == "group") {
+      // Entries point into the document, so no temporaries here.
+      if (auto inner = layer.find("layers"); inner != layer.end()) CollectLayers(*inner, here, ox, oy, shown);
+    } else if (type == "objectgroup") {
+      auto objects = layer.find("objects");
+      if (objects == layer.end()) continue;
+      if (!objects->is_array()) {
+        Error(here, "expected a list of objects");
+        continue;
+      }
+      for (const json& o : *objects) {
+        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) {
+          Error(here, "an object without a whole-number id");
+          continue;
+        }
+        int id = o["id"].get<int>();
+        if (!ids_.emplace(id, entries_.size()).second) {
+          Error(here + ": object " + std::to_string(id), "the id is used twice in this map");
+          continue;
+        }
+        entries_.push_back({&o, ox, oy, shown});
+      }
+    } else {
+      // Tile and image layers would be dropped silently; levels are made of objects.
+      Error(here, "layer type '" + type + "' is not supported (use object layers)");
+    }
+  }
+}
+
+bool Reader::Convert(const json& p, const std::string& type, const std::string& place, json& out) {
+  const json& v = p["value"];
+  auto wrong = [&](const char* expected) {
+    Error(place,
+          std::string("expected ") + expected + " for a property of type '" + type + "', found " + v.type_name());
+    return false;
+  };
+  if (type == "string" || type == "color") {
+    if (!v.is_string()) return wrong("a string");
+    out = v;
+  } else if (type == "int") {
+    if (!v.is_number_integer()) return wrong("a whole number");
+    out = v;
+  } else if (type == "float") {
+    if (!v.is_number()) return wrong("a number");
+    out = v;
+  } else if (type == "bool") {
+    if (!v.is_boolean()) return wrong("true or false");
+    out = v;
+  } else if (type == "file") {
+    if (!v.is_string()) return wrong("a file path");
+    const std::string& file = v.get_ref<const std::string&>();
+    if (!file.empty() && file[0] == '/') {
+      Error(place, "file '" + file + "' must be relative to the map");
+      return false;
+    }
+    if (file.empty()) {
+      out = nullptr;
+      return true;
+    }
+    // Tiled writes files relative to the map.
+    std::string folder = std::filesystem::path(map_.path).parent_path().generic_string();
+    std::string rel;
+    if (!ContentLibrary::Normalize(folder.empty() ? file : folder + "/" + file, rel)) {
+      Error(place, "file '" + file + "' is not inside the content folder");
+      return false;
+    }
+    out = rel;
+  } else if (type == "object") {
+    if (!v.is_number_integer()) return wrong("an object id");
+    int id = v.get<int>();
+    if (id == 0) {
+      out = nullptr;
+      return true;
+    }
+    if (!ids_.count(id)) {
+      Error(place, "refers to object " + std::to_string(id) + ", which is not in the map");
+      return false;
+    }
+    out = json{{"ref", std::to_string(id)}};
+  } else {
+    Error(place, "unsupported property type '" + type + "'");
+    return false;
+  }
+  return true;
+}
+
+std::vector<Property> Reader::ReadProperties(const json& owner, const std::string& place) {
+  std::vector<Property> out;
+  auto props = owner.find("properties");
+  if (props == owner.end()) return out;
+  if (!props->is_array()) {
+    Error(place, "expected \"properties\" as a list of {name, type, value}");
+    return out;
+  }
+  for (const json& p : *props) {
+    if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) {
+      Error(place, "a property without a name or value: " + p.dump());
+      continue;
+    }
+    std::string name = p["name"].get<std::string>();
+    std::string type = Text(p, "type", "string");
+    json value;
+    if (Convert(p, type, place + ": property '" + name + "'", value))
+      out.push_back({std::move(name), std::move(value)});
+  }
+  return out;
+}
+
+// "Component.setting" = value onto d. available: the prefab root's component types (an instance,
+// where only those can be overridden) or null (a plain object, which gets the component).
+void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>* available,
+                      const std::string& property, const json& value, const std::string& place) {
+  std::string where = place + ": property '" + property + "'";
+  size_t dot = property.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == property.size()) {
+    Error(where, "expected a name \"Component.setting\" or one of keepPrefabSize, path");
+    return;
+  }
+  std::string typeName = property.substr(0, dot), setting = property.substr(dot + 1);
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type) {
+    Error(where, "unknown component '" + typeName + "'");
+    return;
+  }
+  if (!type->FindField(setting)) {
+    Error(where, "unknown setting '" + setting + "' of " + typeName);
+    return;
+  }
+  if (available && std::find(available->begin(), available->end(), type) == available->end()) {
+    Error(where, "prefab '" + d.prefabPath + "' has no " + typeName);
+    return;
+  }
+  if (!available && !type->create) {
+    Error(where, "component type '" + typeName + "' is abstract");
+    return;
+  }
+  auto it = std::find_if(d.components.begin(), d.components.end(), [&](auto& c) { return c.type == type; });
+  if (it == d.components.end()) {
+    it = d.components.insert(d.components.end(), ObjectTree::ComponentDesc{});
+    it->type = type;
+    it->place = place + "/components/" + typeName;
+  }
+  it->settings[setting] = value;
+}
+
+void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {
+  const json& o = *e.object;
+  s.id = o["id"].get<int>();
+  s.name = Text(o, "name");
+  s.place = "object " + std::to_string(s.id) + (s.name.empty() ? "" : " '" + s.name + "'");
+  // Tiled 1.9 and later write "class", 1.8 writes "type".
+  for (const char* key : {"class", "type"})
+    if (s.className.empty() && o.contains(key) && o[key].is_string()) s.className = o[key].get<std::string>();
+  s.active = e.visible && Flag(o, "visible", true);
+  const std::string& place = s.place;
+
+  d.id = std::to_string(s.id);
+  d.place = place;
+  d.name = !s.name.empty() ? s.name : !s.className.empty() ? s.className : "Marker";
+  if (!s.active) d.active = false;
+
+  for (const char* unsupported : {"gid", "template", "text"})
+    if (o.contains(unsupported)) Error(place, std::string("\"") + unsupported + "\" objects are not supported");
+
+  const bool point = Flag(o, "point", false), ellipse = Flag(o, "ellipse", false);
+  const json* polygon = o.contains("polygon") ? &o["polygon"] : nullptr;
+  const json* polyline = o.contains("polyline") ? &o["polyline"] : nullptr;
+  const float x = Number(o, "x") + e.offsetX, y = Number(o, "y") + e.offsetY;
+  const float w = Number(o, "width"), h = Number(o, "height"), degrees = Number(o, "rotation");
+  const float rad = degrees * 3.14159265358979f / 180, c = std::cos(rad), sn = std::sin(rad);
+  // Tiled rotates clockwise (y down) about the object's (x, y).
+  auto at = [&](float dx, float dy) { return ToLevel(x + dx * c - dy * sn, y + dx * sn + dy * c); };
+
+  std::vector<Property> props = ReadProperties(o, place);
+  bool keepPrefabSize = false;
+  std::string pathSetting;
+  for (auto it = props.begin(); it != props.end();) {
+    if (it->name == kKeepPrefabSize || it->name == kPath) {
+      bool isBool = it->name == kKeepPrefabSize;
+      if (isBool ? !it->value.is_boolean() : !it->value.is_string())
+        Error(place + ": property '" + it->name + "'",
+              isBool ? "expected a bool" : "expected a string \"Component.setting\"");
+      else if (isBool)
+        keepPrefabSize = it->value.get<bool>();
+      else
+        pathSetting = it->value.get<std::string>();
+      it = props.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // Geometry: the root's position, the extent, and what the shape hands to the prefab.
+  std::vector<Vector2> extent;
+  json shapePoints = json::array();  // polygon: local; polyline: level units
+  const json* points = polygon ? polygon : polyline;
+  if (points) {
+    const size_t least = polygon ? 3 : 2;
+    if (!points->is_array() || points->size() < least) {
+      Error(place, std::string("expected a list of at least ") + (polygon ? "three" : "two") + " points in \"" +
+                       (polygon ? "polygon" : "polyline") + "\"");
+    } else {
+      for (const json& p : *points) {
+        float px = Number(p, "x"), py = Number(p, "y");
+        Vector2 level = at(px, py);
+        extent.push_back(level);
+        if (polygon)
+          shapePoints.push_back({px / ppu_, -py / ppu_});
+        else
+          shapePoints.push_back({level.x, level.y});
+      }
+    }
+    s.position = ToLevel(x, y);
+  } else if (point) {
+    s.position = ToLevel(x, y);
+    extent.push_back(s.position);
+  } else {
+    // Rectangles and ellipses: the pivot is the bottom centre, where a character's feet are.
+    s.position = at(w / 2, h);
+    const float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    for (auto& corner : corners) extent.push_back(at(corner[0], corner[1]));
+  }
+  s.min = s.max = extent.empty() ? s.position : extent.front();
+  for (Vector2 p : extent) {
+    s.min = {std::min(s.min.x, p.x), std::min(s.min.y, p.y)};
+    s.max = {std::max(s.max.x, p.x), std::max(s.max.y, p.y)};
+  }
+  d.position = Vector3{s.position.x, s.position.y, 0};
+  if (degrees != 0) d.rotation = Vector3{0, 0, -degrees};
+
+  if (s.className.empty()) {
+    if (!point) {
+      Error(place, "the object has no class (the name of a prefab); only points may go without, as markers");
+      return;
+    }
+    for (const Property& p : props) Error(place + ": property '" + p.name + "'", "a marker point has no components");
+    return;
+  }
+  s.prefabPath = s.className.find('/') != std::string::npos ? s.className : "prefabs/" + s.className + ".json";
+  std::string error;
+  PrefabRef prefab = library_.LoadPrefab(s.prefabPath, &error);
+  if (!prefab) {
+    Error(place, "class '" + s.className + "': " + error);
+    return;
+  }
+  d.prefab = prefab.tree();
+  d.prefabPath = s.prefabPath;
+  std::vector<const TypeInfo*> available;
+  RootTypes(d, available);
+
+  if (polygon) {
+    if (Has(available, "PolygonCollider2D"))
+      Override(d, &available, "PolygonCollider2D.points", shapePoints, place);
+    else
+      Error(place, "a polygon needs a PolygonCollider2D on prefab '" + s.prefabPath + "'");
+  } else if (polyline) {
+    if (pathSetting.empty())
+      Error(place,
+            "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
+    else
+      Override(d, &available, pathSetting, shapePoints, place);
+  } else if (!point && w > 0 && h > 0 && !keepPrefabSize) {
+    json offset = {0, h / 2 / ppu_};
+    if (ellipse && Has(available, "CircleCollider2D")) {
+      Override(d, &available, "CircleCollider2D.radius", std::min(w, h) / 2 / ppu_, place);
+      Override(d, &available, "CircleCollider2D.offset", offset, place);
+    } else if (Has(available, "BoxCollider2D")) {
+      Override(d, &available, "BoxCollider2D.size", json{w / ppu_, h / ppu_}, place);
+      Override(d, &available, "BoxCollider2D.offset", offset, place);
+    }
+  }
+  // Written properties win over what the shape gave.
+  for (const Property& p : props) Override(d, &available, p.name, p.value, place);
+}
+
+void Reader::Run(const json& document) {
+  if (!document.is_object()) {
+    Error("", std::string("expected a Tiled map (an object) at the top, found ") + document.type_name());
+    return;
+  }
+  if (auto it = document.find("orientation"); it != document.end() && *it != "orthogonal")
+    Error("orientation", "only orthogonal maps are supported, found " + it->dump());
+  if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
+  int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
+  bool sized = PositiveInt(document, "width", width) & PositiveInt(document, "height", height) &
+               PositiveInt(document, "tilewidth", tileWidth) & PositiveInt(document, "tileheight", tileHeight);
+  if (!sized) return;
+  // One tile across is one unit.
+  ppu_ = static_cast<float>(tileWidth);
+  heightPx_ = static_cast<float>(height) * tileHeight;
+  map_.pixelsPerUnit = ppu_;
+  map_.size = {static_cast<float>(width) * tileWidth / ppu_, heightPx_ / ppu_};
+
+  auto layers = document.find("layers");
+  if (layers == document.end()) {
+    Error("layers", "the map has no layers");
+    return;
+  }
+  CollectLayers(*layers, "layers", 0, 0, true);
+
+  auto tree = std::make_shared<ObjectTree>();
+  tree->path = map_.path;
+  tree->display = map_.display;
+  tree->isPrefab = true;
+  ObjectTree::ObjectDesc& root = tree->roots.emplace_back();
+  root.name = std::filesystem::path(map_.path).stem().string();
+  root.place = "map";
+  for (const Property& p : ReadProperties(document, "map")) Override(root, nullptr, p.name, p.value, "map");
+
+  root.children.resize(entries_.size());
+  map_.objects.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) ReadObject(entries_[i], root.children[i], map_.objects[i]);
+  if (map_.errors.empty()) map_.tree = std::move(tree);
+}
+
+}  // namespace
+
+TiledMap TiledMapReader::Read(std::string_view path, const nlohmann::json& document) {
+  TiledMap map;
+  if (!ContentLibrary::Normalize(path, map.path)) {
+    map.path = std::string(path);
+    map.display = map.path;
+    map.errors.push_back(map.display + ": the map is not inside the content folder");
+    return map;
+  }
+  map.display = library_.Display(map.path);
+  Reader(library_, map).Run(document);
+  return map;
+}
+
+TiledMap TiledMapReader::ReadFile(std::string_view path) {
+  std::string rel;
+  nlohmann::json document;
+  std::string message;
+  if (ContentLibrary::Normalize(path, rel) &&
+      JsonFile::Read(library_.FullPath(rel), document, message) != JsonFile::Result::Ok) {
+    TiledMap map;
+    map.path = rel;
+    map.display = library_.Display(rel);
+    map.errors.push_back(map.display + ": " + message);
+    return map;
+  }
+  return Read(path, document);
+}
+
+TiledMap TiledMapReader::Read(AssetHandle& handle) {
+  if (!handle.succeeded()) {
+    TiledMap map;
+    map.path = handle.path();
+    map.display = library_.Display(handle.path());
+    map.errors.push_back(handle.done() ? handle.error() : map.display + ": the load has not finished");
+    return map;
+  }
+  TiledMap map = Read(handle.path(), handle.document());
+  if (!map.ok()) handle.Fail(map.error());
+  return map;
+}
+
+}  // namespace bv

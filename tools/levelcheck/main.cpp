@@ -1,0 +1,130 @@
+// brenvolt_levelcheck [--content DIR] [FILES...]: checks level maps (default: every
+// levels/level*.tmj of the content folder). Prints one line per problem and exits 1, or a summary
+// and exits 0. A map passes when it reads, builds in a throwaway world (prefabs, settings and
+// references all resolve), has exactly one PortalStart and one PortalEnd, and keeps all its
+// geometry inside the map.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TiledMapReader.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kSlack = 1e-3f;  // rounding of pixel coordinates
+
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
+void Lines(const std::string& text, std::vector<std::string>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void Check(bv::ContentLibrary& library, const std::string& path, std::vector<std::string>& problems) {
+  bv::TiledMap map = bv::TiledMapReader(library).ReadFile(path);
+  problems.insert(problems.end(), map.errors.begin(), map.errors.end());
+  if (map.pixelsPerUnit <= 0) return;  // not even a map: nothing more to look at
+
+  int starts = 0, ends = 0;
+  for (const bv::TiledMap::Object& o : map.objects) {
+    std::string kind = o.prefabPath.empty() ? "" : fs::path(o.prefabPath).stem().string();
+    starts += kind == "PortalStart";
+    ends += kind == "PortalEnd";
+    if (o.min.x < -kSlack || o.min.y < -kSlack || o.max.x > map.size.x + kSlack || o.max.y > map.size.y + kSlack)
+      problems.push_back(map.display + ": " + o.place + ": lies outside the map (x " + Number(o.min.x) + " to " +
+                         Number(o.max.x) + ", y " + Number(o.min.y) + " to " + Number(o.max.y) + "; the map is " +
+                         Number(map.size.x) + " by " + Number(map.size.y) + ")");
+  }
+  if (starts != 1)
+    problems.push_back(map.display + ": expected exactly one PortalStart, found " + std::to_string(starts));
+  if (ends != 1) problems.push_back(map.display + ": expected exactly one PortalEnd, found " + std::to_string(ends));
+
+  if (!map.ok()) return;
+  bv::Log log;
+  bv::World world(log);
+  world.AddSystem(&library);
+  std::vector<bv::SceneObject*> made;
+  std::string error;
+  if (!library.Build(world, *map.tree, nullptr, std::nullopt, &made, &error)) Lines(error, problems);
+}
+
+// A path on disk inside the content folder, or one relative to it, as a content path.
+bool ContentPath(const fs::path& root, const std::string& arg, std::string& out) {
+  std::error_code ec;
+  if (fs::exists(arg, ec)) {
+    fs::path rel = fs::weakly_canonical(arg, ec).lexically_relative(fs::weakly_canonical(root, ec));
+    return bv::ContentLibrary::Normalize(rel.generic_string(), out);
+  }
+  return bv::ContentLibrary::Normalize(arg, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string content = "content";
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--content" && i + 1 < argc) {
+      content = argv[++i];
+    } else if (a == "--help" || a == "-h" || (!a.empty() && a[0] == '-')) {
+      std::printf("usage: brenvolt_levelcheck [--content DIR] [FILES...]\n");
+      return a == "--help" || a == "-h" ? 0 : 2;
+    } else {
+      args.push_back(a);
+    }
+  }
+
+  std::vector<std::string> problems, levels;
+  for (const std::string& a : args) {
+    std::string rel;
+    if (ContentPath(content, a, rel))
+      levels.push_back(rel);
+    else
+      problems.push_back(a + ": not inside the content folder '" + content + "'");
+  }
+  if (args.empty()) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(content) / "levels", ec)) {
+      std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name.rfind("level", 0) == 0 && entry.path().extension() == ".tmj")
+        levels.push_back("levels/" + name);
+    }
+    std::sort(levels.begin(), levels.end());
+    if (levels.empty()) {
+      std::printf("levelcheck: no levels (levels/level*.tmj) in '%s'; nothing to check\n", content.c_str());
+      return 0;
+    }
+  }
+
+  bv::ContentLibrary library(content);
+  for (const std::string& level : levels) {
+    try {
+      Check(library, level, problems);
+    } catch (const std::exception& e) {
+      problems.push_back(library.Display(level) + ": cannot check: " + e.what());
+    }
+  }
+  for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+  if (!problems.empty()) return 1;
+  std::printf("levelcheck: %zu level(s) pass\n", levels.size());
+  return 0;
+}
