@@ -60,3 +60,32 @@ TEST(ArenaReplayTest, TheOnScreenRightButtonRunsLikeTheKeyboard) {
 }
 
 }  // namespace
+
+namespace {
+
+// After every move the character is back under the player's control.
+void ExpectBackToNormal(const nlohmann::json& p) {
+  EXPECT_FALSE(p["stopUpdates"].get<bool>());
+  EXPECT_FALSE(p["isHanging"].get<bool>());
+  EXPECT_FALSE(p["isMonkeybarTravelling"].get<bool>());
+  EXPECT_FALSE(p["isClimbingUp"].get<bool>());
+  EXPECT_FALSE(p["isDead"].get<bool>());
+  EXPECT_TRUE(p["isOnGround"].get<bool>());
+}
+
+TEST(ArenaReplayTest, EveryMoveEndsWithTheCharacterBackUnderControl) {
+  struct Move {
+    const char* file;
+    double during, after;
+    const char* flag;  // set while the move runs
+  };
+  for (Move m : {Move{"ledge_grab.json", 4.7, 6.5, "isHanging"}, Move{"climb_area.json", 2.0, 6.0, "isClimbingUp"},
+                 Move{"monkey_bar.json", 2.8, 5.0, "isMonkeybarTravelling"},
+                 Move{"death_revive.json", 4.5, 6.5, "isDead"}}) {
+    SCOPED_TRACE(m.file);
+    EXPECT_TRUE(Play(m.file, m.during)[m.flag].get<bool>());
+    ExpectBackToNormal(Play(m.file, m.after));
+  }
+}
+
+}  // namespace
