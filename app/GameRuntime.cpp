@@ -6,6 +6,8 @@
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
+#include "platform/content/TiledMapReader.h"
+#include "game/flow/LevelLoader.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +63,18 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.AddSystem(&s.animation);
   w.AddSystem(s.audio.get());
   w.AddSystem(&s.renderer);
+
+  // Level maps are Tiled maps; anything else a level names is one of our JSON prefabs.
+  LevelLoader::documentReader = [](ContentLibrary* content, const AssetHandle& handle, std::string& error) {
+    if (!content) {
+      error = "no content library";
+      return PrefabRef();
+    }
+    if (!handle.path().ends_with(".tmj")) return content->PrefabFromDocument(handle.path(), handle.document(), &error);
+    TiledMap map = TiledMapReader(*content).Read(handle.path(), handle.document());
+    if (!map.ok()) error = map.error();
+    return map.prefab();
+  };
   return rt;
 }
 
