@@ -1,6 +1,9 @@
 // The operations through which the rest of the game acts on the character: death and revive,
 // victory, pushes and impulses, the coin magnet.
 #include "game/audio/GameAudioManager.h"
+#include "game/camera/CameraController.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/UIManager.h"
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
@@ -28,7 +31,10 @@ void PlayerMovement::Dead() {
   Invoke("CallRevive", 2);
 }
 
-void PlayerMovement::StopCameraFollow() {}
+void PlayerMovement::StopCameraFollow() {
+  GameManager* game = GameManager::instance.get();
+  if (CameraController* camera = game ? game->cameraController.get() : nullptr) camera->isFollow = false;
+}
 
 void PlayerMovement::SetStatic() {
   if (rigidBody) rigidBody->SetBodyType(BodyType::Static);
@@ -38,14 +44,17 @@ void PlayerMovement::SetDynamic() {
   if (rigidBody) rigidBody->SetBodyType(BodyType::Dynamic);
 }
 
-void PlayerMovement::CallRevive() {}
+void PlayerMovement::CallRevive() {
+  if (UIManager* ui = UIManager::instance.get()) ui->RevivePanelState(true);
+}
 
 void PlayerMovement::Revive() {
   isDead = false;
   deadUpdate = true;
   if (animations) animations->SetIdle();
   transform().setEulerAngles({0, 0, 0});
-  // The follow camera comes back with the game controller.
+  GameManager* game = GameManager::instance.get();
+  if (CameraController* camera = game ? game->cameraController.get() : nullptr) camera->isFollow = true;
   SetDynamic();
   if (bodyCollider) bodyCollider->setEnabled(true);
   if (animations) animations->stopAnimatorUpdates = false;
