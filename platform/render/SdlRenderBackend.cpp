@@ -161,9 +161,11 @@ size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   return static_cast<size_t>(h);
 }
 
-SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key) {
+SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key,
+                                              bool& opaque) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
+    opaque = it->second.opaque;
     return it->second.texture;
   }
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -184,12 +186,23 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
       auto* b = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(key.height - 1 - y) * copy->pitch);
       std::swap_ranges(a, a + key.width, b);
     }
+  // Sky, soil and stone cover every pixel; copying them without blending is several times
+  // cheaper on the software renderer.
+  opaque = true;
+  for (int y = 0; y < key.height && opaque; ++y) {
+    const uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * copy->pitch;
+    for (int x = 0; x < key.width; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, copy);
   SDL_FreeSurface(copy);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   size_t size = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-  prepared_.emplace(key, Prepared{t, frame_, size});
+  prepared_.emplace(key, Prepared{t, frame_, size, opaque});
   preparedBytes_ += size;
   return t;
 }
@@ -240,10 +253,12 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
     PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
     if (key.width <= 0 || key.height <= 0) return true;
-    if (SDL_Texture* t = PreparedTexture(*raster, key)) {
+    bool opaque = false;
+    if (SDL_Texture* t = PreparedTexture(*raster, key, opaque)) {
       // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
       SDL_SetTextureColorMod(t, m.r, m.g, m.b);
       SDL_SetTextureAlphaMod(t, m.a);
+      SDL_SetTextureBlendMode(t, opaque && m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect dst{left, top, key.width, key.height};
       SDL_RenderCopy(renderer_, t, nullptr, &dst);
       return true;

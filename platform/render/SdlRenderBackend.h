@@ -65,11 +65,13 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Texture* texture;
     uint64_t lastUsed;
     size_t bytes;
+    bool opaque;  // every pixel fully opaque: drawn without blending unless faded
   };
 
   const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
   SDL_Texture* RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster);
-  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key);
+  // The copy for key; `opaque` tells whether it may be drawn without blending.
+  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
 

@@ -111,3 +111,47 @@ void BM_ArenaBareBox2DStep(benchmark::State& state) {
 BENCHMARK(BM_ArenaBareBox2DStep);
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowBackend.h"
+
+namespace {
+
+// Drawing one 1280x720 frame of the dressed Arena (world, character, on-screen buttons).
+void DrawArena(benchmark::State& state, bv::RenderBackend& backend, Arena& arena) {
+  bv::Renderer& renderer = arena.runtime->renderer();
+  renderer.setBackend(&backend);
+  for (int i = 0; i < 30; ++i) arena.runtime->Frame(1.0 / 60);  // warm the caches
+  for (auto _ : state) renderer.OnRender(arena.runtime->world());
+  renderer.setBackend(nullptr);
+}
+
+void BM_ArenaDrawOffscreen(benchmark::State& state) {
+  Arena arena;
+  auto backend = bv::OffscreenBackend::Create(1280, 720);
+  DrawArena(state, *backend, arena);
+}
+BENCHMARK(BM_ArenaDrawOffscreen)->Unit(benchmark::kMillisecond);
+
+// The window back end on SDL's software renderer (no GPU here); without a display SDL's dummy
+// video driver stands in.
+void BM_ArenaDrawWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  Arena arena;
+  std::string error;
+  auto window = bv::WindowBackend::Create({}, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  arena.runtime->renderer().setPresentEachFrame(true);
+  DrawArena(state, *window, arena);
+}
+BENCHMARK(BM_ArenaDrawWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
