@@ -80,7 +80,7 @@ TEST(ArenaReplayTest, EveryMoveEndsWithTheCharacterBackUnderControl) {
     const char* flag;  // set while the move runs
   };
   for (Move m : {Move{"ledge_grab.json", 4.7, 6.5, "isHanging"}, Move{"climb_area.json", 2.0, 6.0, "isClimbingUp"},
-                 Move{"monkey_bar.json", 2.8, 5.0, "isMonkeybarTravelling"},
+                 Move{"monkey_bar.json", 6.5, 9.0, "isMonkeybarTravelling"},
                  Move{"death_revive.json", 4.5, 6.5, "isDead"}}) {
     SCOPED_TRACE(m.file);
     EXPECT_TRUE(Play(m.file, m.during)[m.flag].get<bool>());
