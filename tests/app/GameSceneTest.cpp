@@ -1,10 +1,11 @@
 // The Game scene played headless through the executable: the first level from its start portal
-// to its exit, and a level file that cannot be loaded.
+// to its exit, the revive offer running out, and a level file that cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -56,10 +57,41 @@ TEST(GameSceneTest, TheLevel01InputFileCompletesTheLevelAndBanksTheRunsCoins) {
   fs::remove_all(dir);
 }
 
-TEST(GameSceneTest, AMissingLevelFileFailsTheLoadAndTheRunStillEndsNormally) {
-  fs::path dir = TempDir("missing");
+fs::path CopyContent(const fs::path& dir) {
   fs::path content = dir / "content";
   fs::copy(fs::path(BRENVOLT_SOURCE_TESTS) / ".." / "content", content, fs::copy_options::recursive);
+  return content;
+}
+
+// Opens the revive offer from the first frame (with its backdrop), as a death would.
+void ShowReviveOfferAtStart(const fs::path& content) {
+  fs::path scene = content / "scenes" / "Game.json";
+  std::ifstream in(scene);
+  nlohmann::json game = nlohmann::json::parse(in, nullptr, true, true);
+  in.close();
+  std::function<void(nlohmann::json&)> show = [&](nlohmann::json& o) {
+    if (o.value("id", "") == "revive" || o.value("id", "") == "backdrop") o["active"] = true;
+    if (o.contains("children"))
+      for (nlohmann::json& c : o["children"]) show(c);
+  };
+  for (nlohmann::json& o : game["objects"]) show(o);
+  std::ofstream(scene) << game.dump();
+}
+
+TEST(GameSceneTest, TheReviveOfferLapsesAfterFiveSecondsAndFailsTheLevel) {
+  fs::path dir = TempDir("revive");
+  ShowReviveOfferAtStart(CopyContent(dir));
+  const std::string content = "--content " + (dir / "content").string();
+  EXPECT_EQ(Play(dir, content + " --seconds 4.5").log.find("FailedEvent:"), std::string::npos);
+  GameRun run = Play(dir, content + " --seconds 6");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.log.find("FailedEvent:Brenvolt:Level 1"), std::string::npos) << run.log;
+  fs::remove_all(dir);
+}
+
+TEST(GameSceneTest, AMissingLevelFileFailsTheLoadAndTheRunStillEndsNormally) {
+  fs::path dir = TempDir("missing");
+  fs::path content = CopyContent(dir);
   ASSERT_TRUE(fs::remove(content / "levels" / "level01.tmj"));
   GameRun run = Play(dir, "--content " + content.string() + " --seconds 2");
   EXPECT_EQ(run.status, 0);
