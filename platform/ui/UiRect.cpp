@@ -20,9 +20,11 @@ CanvasRect UiRect::Place(const CanvasRect& parent) const {
   float minY = parent.y + anchorMin.y * parent.height, maxY = parent.y + anchorMax.y * parent.height;
   float width = maxX - minX + sizeDelta.x, height = maxY - minY + sizeDelta.y;
   // The pivot sits at the anchors' reference point (the span interpolated by the pivot) plus the
-  // anchored position.
-  float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
-  float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
+  // anchored position, plus the object's own local position, so tweens that move an interface
+  // object (a toast sliding in) move its rectangle.
+  const Vector3 local = transform().localPosition();
+  float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x + local.x;
+  float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y + local.y;
   return {pivotX - pivot.x * width, pivotY - pivot.y * height, width, height};
 }
 

@@ -4,6 +4,8 @@
 // fraction of this rectangle, and the anchored position the pivot's offset from the anchors'
 // reference point, in canvas units with y pointing up. sizeDelta is the size beyond the anchors'
 // span: with both anchors equal it is the size, with stretched anchors a margin (negative shrinks).
+// The object's local position (x, y) is added to the anchored position, in canvas units, so
+// position tweens move interface objects.
 //
 // UiSystem computes rect() (canvas units, y up) and screenRect() (output pixels, origin top-left,
 // y down, what drawing and pointers use) every frame from the canvas down, so they follow screen
