@@ -102,3 +102,21 @@ TEST(GameSceneTest, AMissingLevelFileFailsTheLoadAndTheRunStillEndsNormally) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
+  fs::path dir = TempDir("home");
+  {
+    std::ofstream input(dir / "press.json");
+    input << R"({"events":[{"t":0.5,"press":"start_button"},{"t":0.6,"release":"start_button"}]})";
+  }
+  // --scene comes last and wins over the Game scene the helper starts in.
+  GameRun run = Play(dir, "--input " + (dir / "press.json").string() + " --seconds 1.5 --scene Home");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report["scene"], "Game");
+  EXPECT_NE(run.log.find("StartEvent:Brenvolt:Level 1"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace
