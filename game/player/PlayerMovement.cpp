@@ -73,6 +73,8 @@ void PlayerMovement::Start() {
   }
   originalXScale = transform().localScale().x;
   deadUpdate = true;
+  physics_ = world().GetSystem<PhysicsWorld>();
+  renderer_ = world().GetSystem<Renderer>();
 }
 
 // Fall watch: runs every frame, also while the physics-step sequence is suspended.
@@ -146,8 +148,7 @@ void PlayerMovement::MidAirMovement() {
   // near the cap is also held against that step's gravity: the character never falls faster than
   // maxFallSpeed, not even for one step.
   Vector2 v = rigidBody->velocity();
-  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
-  const Vector2 gravity = physics ? physics->gravity() * rigidBody->gravityScale : Vector2{};
+  const Vector2 gravity = physics_ ? physics_->gravity() * rigidBody->gravityScale : Vector2{};
   if (v.y < maxFallSpeed) rigidBody->setVelocity({v.x, maxFallSpeed});
   if (std::max(v.y, maxFallSpeed) + gravity.y * time().fixedDeltaTime() < maxFallSpeed)
     rigidBody->AddForce({0, -gravity.y * rigidBody->mass}, ForceMode::Force);
@@ -165,14 +166,11 @@ PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDir
 
 PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDirection, float length,
                                                   LayerMask mask) {
-  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
-  if (!physics) return {};
+  if (!physics_) return {};
   Vector2 origin = transform().position().xy() + offset;
-  RaycastHit hit = physics->Raycast(origin, rayDirection, length, mask);
-  if (drawDebugRaycasts) {
-    if (Renderer* renderer = world().GetSystem<Renderer>())
-      renderer->DrawRay(Vector3(origin), Vector3(rayDirection * length), hit.hit ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
-  }
+  RaycastHit hit = physics_->Raycast(origin, rayDirection, length, mask);
+  if (drawDebugRaycasts && renderer_)
+    renderer_->DrawRay(Vector3(origin), Vector3(rayDirection * length), hit.hit ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
   return {hit.hit, hit.distance};
 }
 

@@ -13,7 +13,9 @@
 namespace bv {
 
 class CapsuleCollider2D;
+class PhysicsWorld;
 class PlayerInput;
+class Renderer;
 class Rigidbody2D;
 class PlayerAnimations;
 class ChangeSelectionChr;
@@ -122,6 +124,10 @@ class PlayerMovement : public Component {
   void FlipCharacterDirection();
   RayResult Raycast(Vector2 offset, Vector2 rayDirection, float length);
   RayResult Raycast(Vector2 offset, Vector2 rayDirection, float length, LayerMask mask);
+  // The world's systems the physics step uses, found once at start.
+  Ref<PhysicsWorld> physics_;
+  Renderer* renderer_ = nullptr;  // systems outlive their world
+
   Routine HangingToClimbUp();
   Routine Climbing(Vector3 endPos, float time, Ref<Collider> triggerStart);
   Routine StopClimbing(Ref<Collider> triggerStart);

@@ -17,21 +17,6 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("updateMode", &Animator::updateMode);
 }
 
-namespace {
-const char* TypeName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-  }
-  return "?";
-}
-}  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == nameHash; }
 
@@ -116,12 +101,12 @@ int Animator::Parameter(int id, std::string_view name, AnimatorParameterType typ
   }
   int index = active_->FindParameter(id);
   if (index < 0) {
-    WarnOnce(id, std::string("no ") + TypeName(type) + " parameter " + label() + " in " + active_->source());
+    WarnOnce(id, std::string("no ") + ParameterTypeName(type) + " parameter " + label() + " in " + active_->source());
     return -1;
   }
   const auto& p = active_->parameters()[static_cast<size_t>(index)];
   if (p.type != type && !(triggerReads && p.type == AnimatorParameterType::Trigger)) {
-    WarnOnce(id, "parameter '" + p.name + "' is a " + TypeName(p.type) + ", not a " + TypeName(type));
+    WarnOnce(id, "parameter '" + p.name + "' is a " + ParameterTypeName(p.type) + ", not a " + ParameterTypeName(type));
     return -1;
   }
   return index;

@@ -11,7 +11,9 @@ namespace {
 using R = AnimationContentReader;
 using Json = nlohmann::json;
 
-const char* TypeName(AnimatorParameterType t) {
+}  // namespace
+
+const char* ParameterTypeName(AnimatorParameterType t) {
   switch (t) {
     case AnimatorParameterType::Bool:
       return "bool";
@@ -24,6 +26,8 @@ const char* TypeName(AnimatorParameterType t) {
   }
   return "?";
 }
+
+namespace {
 
 class ControllerParser {
  public:
@@ -185,7 +189,7 @@ class ControllerParser {
         if (op) r_.Fail(place, "a condition takes one of equals, notEquals, greater, less");
         op = key;
       }
-    const std::string what = std::string("'") + name + "' is a " + TypeName(type);
+    const std::string what = std::string("'") + name + "' is a " + ParameterTypeName(type);
     if (type == AnimatorParameterType::Trigger) {
       if (op) r_.Fail(place, what + ": its condition is only that it is set");
       c.mode = Mode::TriggerSet;

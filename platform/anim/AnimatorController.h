@@ -15,6 +15,8 @@
 namespace bv {
 
 enum class AnimatorParameterType : uint8_t { Bool, Float, Int, Trigger };
+// "bool", "float", "int" or "trigger", as controller files and messages spell them.
+const char* ParameterTypeName(AnimatorParameterType type);
 
 class AnimatorController {
  public:

@@ -11,6 +11,7 @@
 #include "tests/support/AllocationCounter.h"
 
 #include "game/player/PlayerMovement.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace bv {
 namespace {
@@ -163,19 +164,7 @@ TEST_F(CameraControllerTest, RunningPlayerWidensTheView) {
   EXPECT_EQ(camera->orthographicSize, 5);
 }
 
-class FakeBind : public BindContext {
- public:
-  explicit FakeBind(World& w) : world_(w) {}
-  SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
-  void Error(const std::string& message) override { errors.push_back(message); }
-  World& world() override { return world_; }
-  const std::string& contentRoot() const override { return root_; }
-  std::vector<std::string> errors;
-
- private:
-  World& world_;
-  std::string root_;
-};
+using FakeBind = test::FakeBindContext;
 
 TEST_F(CameraControllerTest, SettingsBindFromContentObject) {
   FakeBind ctx(world);

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace bv {
 namespace {
@@ -116,19 +117,7 @@ TEST_F(ParallaxTest, WithoutCameraNothingMoves) {
   EXPECT_EQ(layerPosition(), (Vector3{1, 1, 0}));
 }
 
-class FakeBind : public BindContext {
- public:
-  explicit FakeBind(World& w) : world_(w) {}
-  SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
-  void Error(const std::string& message) override { errors.push_back(message); }
-  World& world() override { return world_; }
-  const std::string& contentRoot() const override { return root_; }
-  std::vector<std::string> errors;
-
- private:
-  World& world_;
-  std::string root_;
-};
+using FakeBind = test::FakeBindContext;
 
 TEST_F(ParallaxTest, OrientationBindsByNameOrNumber) {
   FakeBind ctx(world);

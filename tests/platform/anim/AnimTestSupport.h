@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace bv::test {
 
@@ -54,18 +55,8 @@ class FakeSprite : public Component, public AnimatableSprite, public AnimatableO
   void SetOpacity(float o) override { opacity = o; }
 };
 
-class TestBindContext : public BindContext {
- public:
-  explicit TestBindContext(World& w) : world_(w) {}
-  SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
-  void Error(const std::string& message) override { errors.push_back(message); }
-  World& world() override { return world_; }
-  const std::string& contentRoot() const override { return root_; }
-  std::vector<std::string> errors;
-
- private:
-  World& world_;
-  std::string root_ = BRENVOLT_TEST_FIXTURES;
+struct TestBindContext : FakeBindContext {
+  explicit TestBindContext(World& w) : FakeBindContext(w, BRENVOLT_TEST_FIXTURES) {}
 };
 
 std::shared_ptr<const AnimatorController> ParseController(const std::string& json);

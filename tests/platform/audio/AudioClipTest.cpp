@@ -8,22 +8,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace {
 
-class FakeBind : public bv::BindContext {
- public:
-  FakeBind(bv::World& world, std::string root) : world_(world), root_(std::move(root)) {}
-  bv::SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
-  void Error(const std::string& message) override { errors.push_back(message); }
-  bv::World& world() override { return world_; }
-  const std::string& contentRoot() const override { return root_; }
-  std::vector<std::string> errors;
-
- private:
-  bv::World& world_;
-  std::string root_;
-};
+using FakeBind = bv::test::FakeBindContext;
 
 // Settings name clips by content path, as in "sfx_jump": "audio/jump.wav".
 TEST(AudioClip, ReadsContentPathsAndRejectsUnusableOnes) {

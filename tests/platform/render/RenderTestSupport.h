@@ -15,22 +15,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace bv::test {
 
 inline const std::string kContent = BRENVOLT_SOURCE_CONTENT;
 
-class RecordingBindContext : public BindContext {
- public:
-  explicit RecordingBindContext(World& world) : world_(world) {}
-  SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
-  void Error(const std::string& message) override { errors.push_back(message); }
-  World& world() override { return world_; }
-  const std::string& contentRoot() const override { return kContent; }
-  std::vector<std::string> errors;
-
- private:
-  World& world_;
+struct RecordingBindContext : FakeBindContext {
+  explicit RecordingBindContext(World& world) : FakeBindContext(world, kContent) {}
 };
 
 // A world drawn into a small offscreen surface by a camera at the origin showing 10 units of height.
