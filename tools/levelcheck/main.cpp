@@ -2,11 +2,14 @@
 // levels/level*.tmj of the content folder). Prints one line per problem and exits 1, or a summary
 // and exits 0. A map passes when it reads, builds in a throwaway world (prefabs, settings and
 // references all resolve), has exactly one PortalStart and one PortalEnd, and keeps all its
-// geometry inside the map.
+// geometry inside the map. Checking the whole folder also checks that the Game scene plays the
+// level files in their numbered order.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,40 @@ void Check(bv::ContentLibrary& library, const std::string& path, std::vector<std
   if (!library.Build(world, *map.tree, nullptr, std::nullopt, &made, &error)) Lines(error, problems);
 }
 
+// The levels the Game scene's LevelLoader plays, in order (empty when the scene lists none).
+void FindLevelList(const nlohmann::json& node, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    if (node.value("type", "") == "LevelLoader" && node.contains("settings") && node["settings"].contains("levels"))
+      for (const nlohmann::json& level : node["settings"]["levels"])
+        if (level.is_string()) out.push_back(level.get<std::string>());
+    for (const auto& [key, value] : node.items()) FindLevelList(value, out);
+  } else if (node.is_array()) {
+    for (const nlohmann::json& value : node) FindLevelList(value, out);
+  }
+}
+
+// The Game scene must play exactly level01.tmj, level02.tmj, ... in that order: a level file that
+// is not listed is never played, and one listed out of order is played as the wrong level number.
+void CheckPlayOrder(const std::string& content, const std::vector<std::string>& files, std::vector<std::string>& problems) {
+  const fs::path scene = fs::path(content) / "scenes" / "Game.json";
+  std::ifstream in(scene);
+  if (!in) return;  // a content folder without the game scene (tests' own maps)
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+  std::vector<std::string> listed;
+  FindLevelList(doc, listed);
+  for (size_t i = 0; i < files.size(); ++i) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "levels/level%02zu.tmj", i + 1);
+    if (files[i] != expected) problems.push_back(files[i] + ": level files must be numbered level01.tmj, level02.tmj, ... without gaps (expected " + expected + ")");
+  }
+  if (listed != files) {
+    std::string have, want;
+    for (const std::string& l : listed) have += " " + l;
+    for (const std::string& f : files) want += " " + f;
+    problems.push_back(scene.string() + ": the LevelLoader's levels must list every level file in order;\n  listed:" + have + "\n  files: " + want);
+  }
+}
+
 // A path on disk inside the content folder, or one relative to it, as a content path.
 bool ContentPath(const fs::path& root, const std::string& arg, std::string& out) {
   std::error_code ec;
@@ -113,6 +150,7 @@ int main(int argc, char** argv) {
       std::printf("levelcheck: no levels (levels/level*.tmj) in '%s'; nothing to check\n", content.c_str());
       return 0;
     }
+    CheckPlayOrder(content, levels, problems);
   }
 
   bv::ContentLibrary library(content);

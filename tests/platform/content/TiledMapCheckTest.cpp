@@ -83,5 +83,25 @@ TEST_F(TiledMapCheckTest, EachBrokenRuleIsOneLine) {
                        }));
 }
 
+TEST_F(TiledMapCheckTest, TheGameScenePlaysEveryLevelFileInNumberOrder) {
+  const std::string sample = Text(std::string(BRENVOLT_SOURCE_CONTENT) + "/levels/sample.tmj");
+  files.Write("levels/level01.tmj", sample);
+  files.Write("levels/level03.tmj", sample);
+  // The scene lists the files the other way round, and the second has no number 02.
+  files.Write("scenes/Game.json", R"({"objects": [{"name": "Game", "components": [
+      {"type": "LevelLoader", "settings": {"levels": ["levels/level03.tmj", "levels/level01.tmj"]}}]}]})");
+  ToolRun run = LevelCheck("--content " + files.root());
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.lines.size(), 4u) << testing::PrintToString(run.lines);
+  EXPECT_NE(run.lines[0].find("level03.tmj: level files must be numbered"), std::string::npos) << run.lines[0];
+  EXPECT_NE(run.lines[1].find("the LevelLoader's levels must list every level file in order"), std::string::npos);
+
+  files.Write("levels/level02.tmj", sample);
+  files.Write("scenes/Game.json", R"({"objects": [{"name": "Game", "components": [{"type": "LevelLoader",
+      "settings": {"levels": ["levels/level01.tmj", "levels/level02.tmj", "levels/level03.tmj"]}}]}]})");
+  run = LevelCheck("--content " + files.root());
+  EXPECT_EQ(run.status, 0) << testing::PrintToString(run.lines);
+}
+
 }  // namespace
 }  // namespace bv
