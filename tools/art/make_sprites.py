@@ -344,6 +344,17 @@ def monkeybar_post():
     return svg(w, h, body)
 
 
+def climb_vines():
+    # A vine that tiles vertically: the stem leaves the bottom where it enters the top.
+    w, h = 60, 100
+    stem = "M30 0 C 18 20, 42 30, 30 50 C 18 70, 42 80, 30 100"
+    body = [path(stem, stroke=P["grass_dark"], stroke_width=7), path(stem, stroke=P["grass"], stroke_width=4)]
+    for x, y, turn in ((16, 18, -30), (45, 40, 30), (15, 68, -30), (45, 90, 30)):
+        body.append(group([ellipse(x, y, 11, 6, P["tree"]), ellipse(x - 1, y - 1, 7, 3, P["tree_hi"])],
+                          transform=f"rotate({turn} {x} {y})"))
+    return svg(w, h, body)
+
+
 def spikes():
     w, h = 100, 50
     # the base runs edge to edge so a row of spikes reads as one strip
@@ -768,6 +779,7 @@ def all_sprites():
         "tiles/monkeybar_bar.svg": monkeybar_bar(),
         "tiles/monkeybar_post.svg": monkeybar_post(),
         "tiles/spikes.svg": spikes(),
+        "tiles/climb_vines.svg": climb_vines(),
         "tiles/bounce_pad.svg": bounce_pad(False),
         "tiles/bounce_pad_pressed.svg": bounce_pad(True),
         "tiles/tile_explosive.svg": tile_explosive(),
