@@ -51,8 +51,8 @@ TEST(GameSceneTest, TheLevel01InputFileCompletesTheLevelAndBanksTheRunsCoins) {
   EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("Failed To Load"), std::string::npos);
   ASSERT_TRUE(run.report.is_object());
-  // The route picks up 18 coins of 10; a broken pickup or a bank that misses the run shows here.
-  EXPECT_EQ(run.report["store"].value("Coins", 0), 180) << run.report["store"].dump();
+  // The route picks up 24 coins of 10 (six of them pulled in by the magnet); a broken pickup or a bank that misses the run shows here.
+  EXPECT_EQ(run.report["store"].value("Coins", 0), 240) << run.report["store"].dump();
   EXPECT_FALSE(run.report["player"]["isDead"].get<bool>());
   fs::remove_all(dir);
 }

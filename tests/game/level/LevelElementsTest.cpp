@@ -9,6 +9,7 @@
 #include "game/flow/Static.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/Coin.h"
+#include "game/level/CoinMagnet.h"
 #include "game/level/DeadZone.h"
 #include "game/level/Magnet.h"
 #include "game/level/MessageTrigger.h"
@@ -161,6 +162,30 @@ TEST(LevelElementsTest, MagnetOutlivesItsHiddenPickupForTenSeconds) {
   EXPECT_TRUE(magnet->activeSelf());
   s.Seconds(0.3);
   EXPECT_FALSE(magnet->activeSelf());
+}
+
+TEST(LevelElementsTest, TheCharactersMagnetPullsInTheCoinsWithinItsRadiusOnlyWhileOn) {
+  LevelScene s;
+  SceneObject* field = s.world->CreateObject("MagnetField", &s.player->object());
+  s.world->BeginBatch();
+  auto* magnet = field->AddComponent<CoinMagnet>();
+  magnet->radius = 5;
+  magnet->targetHeight = 0;
+  s.world->CommitBatch();
+  field->SetActive(false);
+  s.MoveTo(20);
+  Ref<SceneObject> near = &s.Element<Coin>("Near", 24)->object();   // inside the circle
+  Ref<SceneObject> far = &s.Element<Coin>("Far", 27)->object();     // outside it
+  s.Seconds(1);
+  EXPECT_TRUE(near->activeSelf()) << "a magnet that is off pulls nothing";
+  EXPECT_EQ(Static::CurrentCoins, 0);
+
+  field->SetActive(true);
+  s.Seconds(1);
+  EXPECT_FALSE(near->activeSelf());
+  EXPECT_TRUE(far->activeSelf());
+  EXPECT_EQ(Static::CurrentCoins, 10) << "a pulled coin is picked up once, like one run through";
+  EXPECT_NEAR(far->transform().position().x, 27, 1e-4);
 }
 
 TEST(LevelElementsTest, MessageAreaShowsItsHintOnEveryEntry) {
