@@ -138,6 +138,11 @@ void PlayerMovement::MidAirMovement() {
     isJumping = true;
     jumpCount += 1;
     jumpTime = now + jumpHoldDuration;
+    // A held jump that carries the feet over a ledge's corner while still rising lands on the foot
+    // rays and starts the next jump at once; stacked on the rise, that impulse would fling the
+    // character to the top of the level. Each jump starts from no upward speed.
+    Vector2 rise = rigidBody->velocity();
+    if (rise.y > 0) rigidBody->setVelocity({rise.x, 0});
     rigidBody->AddForce({0, jumpForce}, ForceMode::Impulse);
     if (GameAudioManager::instance) GameAudioManager::instance->PlayJump();
   } else if (isJumping) {

@@ -124,6 +124,40 @@ TEST_F(PlayerMovementTest, APressDuringTheHoldWindowStartsNothingAndAHeldJumpRep
   EXPECT_NEAR(maxY, single, 0.05f);  // a second jump would add metres
 }
 
+TEST_F(PlayerMovementTest, AHeldJumpThatRisesOverAStepsCornerJumpsAgainFromTheStepNotHigher) {
+  Flat();
+  input->OnJumpDown();
+  Track(40);
+  const float single = maxY;  // one held jump from flat ground
+  input->OnJumpUp();
+  Track(120);
+
+  // Steps of several heights just ahead: running at one with the jump held, the feet cross its
+  // corner while still rising, land on the foot rays, and the held control starts the next jump
+  // there. That jump must not stack on the rise.
+  SceneObject* step = nullptr;
+  for (float height : {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}) {
+    for (float ahead : {1.0f, 2.0f, 3.0f}) {
+      if (step) world().Destroy(step);
+      player->transform().setPosition({0, 0.02f, 0});
+      body->setVelocity({0, 0});
+      input->horizontal = 0;
+      Frames(30);
+      step = Ground(ahead, 20, 0, height);
+      Frames(1);
+      maxY = -1e9f;
+      input->horizontal = 1;
+      input->OnJumpDown();
+      Track(45);
+      input->OnJumpUp();
+      input->horizontal = 0;
+      Frames(60);
+      // The foot rays find ground a little above the step, so the new jump may start up to half a unit over it.
+      EXPECT_LE(maxY, height + 0.6f + single) << "step " << height << " high, " << ahead << " ahead";
+    }
+  }
+}
+
 TEST_F(PlayerMovementTest, CoyoteTimeAllowsAJumpJustAfterRunningOffAnEdge) {
   for (float late : {0.f, 0.2f}) {
     SCOPED_TRACE(late);
