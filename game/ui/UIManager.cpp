@@ -52,6 +52,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Operation("NextPressed", &UIManager::NextPressed);
   t.Operation("RevivePressed", &UIManager::RevivePressed);
   t.Operation("GetSkinReward", &UIManager::GetSkinReward);
+  t.Operation("CloseSkinPanel", &UIManager::CloseSkinPanel);
 }
 
 namespace {
@@ -223,6 +224,12 @@ void UIManager::GetSkinReward() {
   Show(getSkinPanel, false);
   if (skinReward) skinReward->object().SetActive(false);
   Static::RewardedParams = std::map<std::string, std::string>{{"GameplaySkin", "GameplaySkin"}};
+  HideBigBanner();
+}
+
+void UIManager::CloseSkinPanel() {
+  Click();
+  Show(getSkinPanel, false);
   HideBigBanner();
 }
 

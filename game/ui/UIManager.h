@@ -78,6 +78,8 @@ class UIManager : public Component {
   // Outfit offer from an in-level pickup.
   void GetSkinPanel(bool state, int chIndex, Component* playerSkinReward);
   void GetSkinReward();
+  // "No thanks": closes the offer without the outfit; the pickup stays where it is.
+  void CloseSkinPanel();
 
  private:
   void Click();

@@ -1,12 +1,13 @@
 #pragma once
 // Opacity and interactivity for a whole subtree: alphas multiply down nested groups, and a group
 // that is not interactable (or blocks no raycasts) switches that off for everything below it.
+#include "platform/anim/AnimatableOpacity.h"
 #include "platform/core/Component.h"
 #include "platform/tween/Fadeable.h"
 
 namespace bv {
 
-class CanvasGroup : public Component, public Fadeable {
+class CanvasGroup : public Component, public Fadeable, public AnimatableOpacity {
   BV_COMPONENT(CanvasGroup)
  public:
   float groupAlpha = 1;
@@ -15,6 +16,7 @@ class CanvasGroup : public Component, public Fadeable {
 
   float alpha() const override { return groupAlpha; }
   void setAlpha(float a) override { groupAlpha = a; }
+  void SetOpacity(float opacity) override { groupAlpha = opacity < 0 ? 0.f : (opacity > 1 ? 1.f : opacity); }
 
   // Whether the object is interactable as far as the enabled groups at and above it say.
   static bool AllowsInteraction(const SceneObject& object);

@@ -1,7 +1,9 @@
 #pragma once
 // Something an interface object shows in its rectangle: an Image or a Text. Its colour's alpha is
-// its opacity (what a fade tween changes); the CanvasGroups above it and the state tint of a
-// Button multiply in when it is drawn. raycastTarget makes its rectangle catch pointers.
+// its opacity (what a fade tween and a clip's "opacity" curve change); the CanvasGroups above it
+// and the state tint of a Button multiply in when it is drawn. raycastTarget makes its rectangle
+// catch pointers.
+#include "platform/anim/AnimatableOpacity.h"
 #include "platform/core/Component.h"
 #include "platform/render/Color.h"
 #include "platform/render/RenderBackend.h"
@@ -18,7 +20,7 @@ struct UiDrawContext {
   float scale;  // output pixels per canvas unit
 };
 
-class Graphic : public Component, public Fadeable {
+class Graphic : public Component, public Fadeable, public AnimatableOpacity {
   BV_COMPONENT(Graphic)
  public:
   Color color = Color::White();
@@ -26,6 +28,8 @@ class Graphic : public Component, public Fadeable {
 
   float alpha() const override { return color.a; }
   void setAlpha(float a) override { color.a = a; }
+  // A clip's opacity curve: the colour's alpha, clamped to [0, 1].
+  void SetOpacity(float opacity) override { color.a = opacity < 0 ? 0.f : (opacity > 1 ? 1.f : opacity); }
 
   // Run-time multiplier a Button sets for its pressed and disabled looks.
   Color stateTint() const { return stateTint_; }

@@ -33,6 +33,10 @@ void Image::Draw(UiDrawContext& context, const ScreenRect& rect, float groupAlph
   ScreenRect dest = preserveAspect ? Fit(rect, s->pixelSize()) : rect;
   DrawOptions options;
   options.color = c;
+  // The object's own turn about z (counter-clockwise, y up) turns the sprite about the centre of
+  // its rectangle: one sprite can make every segment of a ring.
+  const float turn = transform().localEulerAngles().z;
+  if (turn != 0) options.rotation = -turn;
   if (!context.backend.DrawSprite(*s, dest, options) && !reported_) {
     reported_ = true;
     log().Error("sprite '" + s->path() + "' cannot be drawn, showing a placeholder on '" + object().name() +

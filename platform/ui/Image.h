@@ -1,6 +1,7 @@
 #pragma once
 // A sprite stretched over the rectangle (or fitted inside it, centred, with preserveAspect), or a
-// plain rectangle of its colour when it has no sprite. The colour tints the sprite.
+// plain rectangle of its colour when it has no sprite. The colour tints the sprite. A sprite turns
+// with the object's local rotation about z, about the rectangle's centre (a plain rectangle does not).
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include <cmath>
+
 #include "platform/core/Fields.h"
 
 namespace bv {
@@ -18,7 +20,12 @@ void UiRect::Describe(TypeBuilder<UiRect>& t) {
 CanvasRect UiRect::Place(const CanvasRect& parent) const {
   float minX = parent.x + anchorMin.x * parent.width, maxX = parent.x + anchorMax.x * parent.width;
   float minY = parent.y + anchorMin.y * parent.height, maxY = parent.y + anchorMax.y * parent.height;
-  float width = maxX - minX + sizeDelta.x, height = maxY - minY + sizeDelta.y;
+  // The object's local scale resizes the rectangle about its pivot, so a clip or a tween that
+  // scales an interface object (a countdown bar draining) reaches its rectangle. A negative or
+  // non-finite scale counts as 0.
+  const Vector3 scale = transform().localScale();
+  auto factor = [](float f) { return std::isfinite(f) && f > 0 ? f : 0.f; };
+  float width = (maxX - minX + sizeDelta.x) * factor(scale.x), height = (maxY - minY + sizeDelta.y) * factor(scale.y);
   // The pivot sits at the anchors' reference point (the span interpolated by the pivot) plus the
   // anchored position, plus the object's own local position, so tweens that move an interface
   // object (a toast sliding in) move its rectangle.

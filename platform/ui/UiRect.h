@@ -5,7 +5,9 @@
 // reference point, in canvas units with y pointing up. sizeDelta is the size beyond the anchors'
 // span: with both anchors equal it is the size, with stretched anchors a margin (negative shrinks).
 // The object's local position (x, y) is added to the anchored position, in canvas units, so
-// position tweens move interface objects.
+// position tweens move interface objects; its local scale (x, y) multiplies the rectangle's size
+// about the pivot, so scale curves and tweens resize it (children are laid out in the scaled
+// rectangle; text keeps its font size).
 //
 // UiSystem computes rect() (canvas units, y up) and screenRect() (output pixels, origin top-left,
 // y down, what drawing and pointers use) every frame from the canvas down, so they follow screen

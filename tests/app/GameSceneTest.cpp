@@ -120,3 +120,123 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 }
 
 }  // namespace
+
+// The interface of the real Game scene, in process: the revive dial, the run's coin counter and
+// the outfit offer's way out.
+#include "app/GameRuntime.h"
+#include "game/flow/LevelLoader.h"
+#include "game/flow/Preferences.h"
+#include "game/flow/Static.h"
+#include "game/ui/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bv {
+namespace {
+
+struct LiveGameScene {
+  LiveGameScene() {
+    save = TempDir("live");
+    store = KeyValueStore::Open(save.string(), log);
+    KeyValueStore::Install(store.get());
+    app::RuntimeOptions options;
+    options.contentRoot = std::string(BRENVOLT_SOURCE_TESTS) + "/../content";
+    std::string error;
+    runtime = app::GameRuntime::Create(std::move(options), log, error);
+    EXPECT_TRUE(runtime) << error;
+    LevelLoader::requestedLevel = 0;
+    EXPECT_TRUE(runtime->LoadFirstScene("Game", error)) << error;
+    runtime->Run(0.5);
+  }
+  ~LiveGameScene() {
+    runtime.reset();
+    KeyValueStore::Install(nullptr);
+    fs::remove_all(save);
+  }
+  SceneObject* Find(std::string_view name) { return runtime->ui().FindElement(runtime->world(), name); }
+  // The countdown's digit that can be seen, 0 when none or more than one can.
+  int VisibleSecond() {
+    int seen = 0;
+    for (int n = 1; n <= 5; ++n)
+      if (SceneObject* o = Find("Seconds" + std::to_string(n)); o && o->GetComponent<Text>()->color.a > 0.5f)
+        seen = seen ? -1 : n;
+    return seen < 0 ? 0 : seen;
+  }
+  int LitSegments() {
+    int lit = 0;
+    for (int k = 0; k < 12; ++k)
+      if (SceneObject* o = Find("Segment" + std::to_string(k)); o && o->GetComponent<Graphic>()->color.a > 0.5f) ++lit;
+    return lit;
+  }
+
+  fs::path save;
+  Log log;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<app::GameRuntime> runtime;
+};
+
+TEST(GameSceneInterface, TheReviveDialCountsDownTheSecondsAndDrainsItsRing) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->RevivePanelState(true);
+  struct Step {
+    double at;  // seconds since the panel opened
+    int second, segments;
+  };
+  double clock = 0;
+  for (const Step s : {Step{0.05, 5, 12}, Step{1.3, 4, 9}, Step{2.6, 3, 6}, Step{3.5, 2, 4}, Step{4.7, 1, 1}}) {
+    scene.runtime->Run(s.at - clock);
+    clock = s.at;
+    EXPECT_EQ(scene.VisibleSecond(), s.second) << "at " << s.at;
+    EXPECT_EQ(scene.LitSegments(), s.segments) << "at " << s.at;
+  }
+  // Taking the revive freezes the dial; the next showing starts again from a full ring and 5.
+  UIManager::instance->RevivePressed();
+  scene.runtime->Run(0.5);
+  UIManager::instance->RevivePanelState(true);
+  scene.runtime->Run(0.05);
+  EXPECT_EQ(scene.VisibleSecond(), 5);
+  EXPECT_EQ(scene.LitSegments(), 12);
+}
+
+TEST(GameSceneInterface, TheCoinCounterShowsTheRunsCoinsAsTheyComeIn) {
+  LiveGameScene scene;
+  SceneObject* count = scene.Find("Count");
+  SceneObject* icon = scene.Find("CoinIcon");
+  ASSERT_TRUE(count && icon);
+  EXPECT_EQ(count->GetComponent<Text>()->text, "0");
+  Static::CurrentCoins = 30;
+  scene.runtime->Run(1.0 / 60);
+  EXPECT_EQ(count->GetComponent<Text>()->text, "30");
+  EXPECT_GT(icon->transform().localScale().x, 1.1f) << "a pickup pops the icon";
+  scene.runtime->Run(0.5);
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1);
+  // Top right, clear of the pause button and the level badge.
+  ScreenRect r = scene.Find("CoinCounter")->GetComponent<UiRect>()->screenRect();
+  EXPECT_GT(r.x, 900);
+  EXPECT_LT(r.y, 60);
+  Static::CurrentCoins = 0;
+}
+
+TEST(GameSceneInterface, TheOutfitOfferCanBeDeclinedWithoutTheOutfit) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance);
+  const int selected = Preferences::CharacterSelected();
+  for (const char* way : {"NoThanks", "Close"}) {
+    UIManager::instance->GetSkinPanel(true, 2, nullptr);
+    scene.runtime->Run(1.0 / 60);
+    ASSERT_TRUE(UIManager::instance->getSkinPanel->activeInHierarchy()) << way;
+    ASSERT_TRUE(scene.runtime->ui().PressScreenButton(scene.runtime->world(), way, true)) << way;
+    scene.runtime->ui().PressScreenButton(scene.runtime->world(), way, false);
+    scene.runtime->Run(1.0 / 60);
+    EXPECT_FALSE(UIManager::instance->getSkinPanel->activeInHierarchy()) << way;
+    EXPECT_EQ(Preferences::CharacterSelected(), selected) << way;
+    EXPECT_TRUE(scene.Find("InLevelPanel")) << way << ": the level goes on";
+  }
+}
+
+}  // namespace
+}  // namespace bv

@@ -157,3 +157,31 @@ TEST(UiLayout, GridFillsRowsAndAFitterSizesContentToItsChildren) {
 
 }  // namespace
 }  // namespace bv
+
+namespace bv {
+namespace {
+
+TEST(UiLayout, LocalScaleResizesTheRectangleAboutItsPivot) {
+  test::UiRig rig;
+  SceneObject* canvas = rig.AddCanvas("Canvas");
+  // A bar pinned at its left end: a scale curve drains it towards the left.
+  UiRect* bar = rig.AddRect(canvas, "bar", {0, 0}, {200, 20}, {100, 50});
+  struct Case {
+    float scale, x, width;
+  };
+  for (const Case c : {Case{1, 100, 200}, Case{0.25f, 100, 50}, Case{0, 100, 0}, Case{-1, 100, 0}}) {
+    bar->transform().setLocalScale({c.scale, 1, 1});
+    rig.Frame();
+    EXPECT_FLOAT_EQ(bar->rect().x, c.x) << c.scale;
+    EXPECT_FLOAT_EQ(bar->rect().width, c.width) << c.scale;
+    EXPECT_FLOAT_EQ(bar->rect().height, 20) << c.scale;
+  }
+  bar->pivot = {1, 0};  // pinned at its right end instead
+  bar->transform().setLocalScale({0.5f, 1, 1});
+  rig.Frame();
+  EXPECT_FLOAT_EQ(bar->rect().right(), 100);
+  EXPECT_FLOAT_EQ(bar->rect().width, 100);
+}
+
+}  // namespace
+}  // namespace bv
