@@ -59,7 +59,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 void BM_LevelAttempt(benchmark::State& state) {
   const std::string replay = ReadText(fs::path(BRENVOLT_SOURCE_CONTENT).parent_path() / "tests/replays/level01.json");
   bv::LevelLoader::requestedLevel = 0;
-  double firstMs = -1;
+  static double firstMs = -1;  // the process's first attempt, whichever run of this benchmark made it
   double finalX = 0;
   bool finished = false;
   for (auto _ : state) {

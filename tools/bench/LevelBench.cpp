@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,7 +38,7 @@ std::vector<LevelFile> ShippedLevels() {
   return levels;
 }
 
-// The first iteration is the cold one (image files not yet read by this process): "cold_ms".
+// "cold_ms": the first placement of the level in this process (image files not yet read).
 void BM_LevelLoadAndPlace(benchmark::State& state, const LevelFile& level, bool largest) {
   bv::Log log;
   bv::app::RuntimeOptions options;
@@ -48,7 +49,8 @@ void BM_LevelLoadAndPlace(benchmark::State& state, const LevelFile& level, bool 
   std::ifstream in(fs::path(BRENVOLT_SOURCE_CONTENT) / path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bv::World& world = runtime->world();
-  double coldMs = -1;
+  static std::map<std::string, double> firstMs;  // the process's first placement of each level
+  double& coldMs = firstMs.try_emplace(path, -1.0).first->second;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false, true);
