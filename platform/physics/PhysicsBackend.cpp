@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -162,6 +163,36 @@ PhysicsPose PhysicsBackend::ReadPose(const Transform& t) {
 }
 
 PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
+  PhysicsBody::KeptPose& kept = pb.kept;
+  // Compare the chain as it stands with the one kept, keeping it afresh from the first change.
+  bool same = kept.depth >= 0;
+  int depth = 0;
+  for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
+    if (depth == PhysicsBody::kKeptChain) {
+      kept.depth = -1;  // too deep to keep: worked out every time
+      return ComputePose(pb);
+    }
+    const PhysicsBody::ChainLevel level{at->localPosition(), at->localRotation(), at->localScale()};
+    PhysicsBody::ChainLevel& k = kept.chain[static_cast<size_t>(depth)];
+    if (same && (depth >= kept.depth || std::memcmp(&level, &k, sizeof level) != 0)) same = false;
+    if (!same) k = level;
+  }
+  PhysicsPose pose;
+  if (same && depth == kept.depth) {
+    pose.position = kept.position;
+    pose.angle = kept.angle;
+    pose.scale = kept.scale;
+    return pose;
+  }
+  pose = ComputePose(pb);
+  kept.depth = depth;
+  kept.position = pose.position;
+  kept.angle = pose.angle;
+  kept.scale = pose.scale;
+  return pose;
+}
+
+PhysicsPose PhysicsBackend::ComputePose(PhysicsBody& pb) {
   const Transform& t = pb.object->transform();
   PhysicsPose pose;
   Vector3 p = t.position();
@@ -477,7 +508,11 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
     if (!pb.objectRef) continue;
     PhysicsPose pose = ReadPose(pb);
     for (Collider* c : pb.colliders) {
-      Reshape(*c, pb, pose);
+      // A collider on the body's own object, built at its origin at this scale, stays as it is
+      // (Reshape would find the same); anything else goes through Reshape.
+      const bool settled = &c->object() == pb.object && pose.scale == c->builtScale_ && c->builtAt_.x == 0 &&
+                           c->builtAt_.y == 0 && c->builtAngle_ == 0;
+      if (!settled) Reshape(*c, pb, pose);
       if (c->builtLayer_ != c->object().layer()) {
         c->builtLayer_ = c->object().layer();
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext())

@@ -44,7 +44,10 @@ class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
 
   static PhysicsPose ReadPose(const Transform& t);
-  static PhysicsPose ReadPose(PhysicsBody& pb);  // the same, remembering the rotation's meaning
+  // The same, remembering the rotation's meaning and, while the transforms up to the root are
+  // untouched, the whole pose.
+  static PhysicsPose ReadPose(PhysicsBody& pb);
+  static PhysicsPose ComputePose(PhysicsBody& pb);
   static Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // 2.4.1 has no const getter
   }

@@ -4,6 +4,7 @@
 // lives.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Liveness.h"
@@ -29,6 +30,22 @@ struct PhysicsBody {
   Quaternion seenRotation{};
   float seenAngle = 0;
   bool seenMirrored = false;
+
+  // The local transforms from the object up to its root when the pose was last read, and that
+  // pose: world values are a function of these alone, so while they are bit for bit the same the
+  // pose is too, and a resting body costs no transform arithmetic. depth < 0: nothing kept.
+  struct ChainLevel {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  static constexpr int kKeptChain = 8;
+  struct KeptPose {
+    std::array<ChainLevel, kKeptChain> chain;
+    int depth = -1;
+    Vector2 position{}, scale{1, 1};
+    float angle = 0;
+  } kept;
 
   // Rigidbody2D settings as last given to Box2D.
   struct Applied {

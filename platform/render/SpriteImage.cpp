@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace bv {
 namespace {
@@ -41,7 +42,57 @@ SDL_Surface* RenderSvg(const std::string& svg, int width) {
   SDL_RWclose(rw);
   return ToRgba32(s);
 }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value of attribute `name` inside one start tag, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;  // "stroke-width" is not "width"
+    size_t i = at + name.size();
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const char quote = tag[i++];
+    size_t end = tag.find(quote, i);
+    if (end == std::string_view::npos) return {};
+    return tag.substr(i, end - i);
+  }
+  return {};
+}
+
+// A whole number of pixels ("120", "120px"), or 0 for anything else (units, fractions,
+// percentages), whose size only the rasteriser can tell.
+int WholePixels(std::string_view v) {
+  while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+  while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+  if (v.ends_with("px")) v.remove_suffix(2);
+  if (v.empty() || v.size() > 5) return 0;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 }  // namespace
+
+bool SpriteImage::SvgDeclaredSize(std::string_view svg, int& width, int& height) {
+  size_t at = svg.find("<svg");
+  while (at != std::string_view::npos && at + 4 < svg.size() && !IsSpace(svg[at + 4])) at = svg.find("<svg", at + 4);
+  if (at == std::string_view::npos || at + 4 >= svg.size()) return false;
+  size_t end = svg.find('>', at);
+  if (end == std::string_view::npos) return false;
+  std::string_view tag = svg.substr(at, end - at);
+  const int w = WholePixels(Attribute(tag, "width"));
+  const int h = WholePixels(Attribute(tag, "height"));
+  if (w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::string& error) {
   std::shared_ptr<SpriteImage> image(new SpriteImage());
@@ -65,6 +116,9 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
       error = "image '" + file + "' is not an SVG document";
       return nullptr;
     }
+    // Sized by its own width and height: nothing is rasterised until something draws it, so a
+    // headless run never decodes an image. Any other size takes a decode to learn.
+    if (SvgDeclaredSize(image->svg_, image->width_, image->height_)) return image;
     surface = RenderSvg(image->svg_, 0);
   } else {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -127,7 +181,8 @@ const SpriteImage::Raster* SpriteImage::RasterFor(float scale) {
 
 const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
   int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
-  SDL_Surface* surface = RenderSvg(svg_, width);
+  // The natural size renders the file as it is, the same pixels a decode at load would give.
+  SDL_Surface* surface = RenderSvg(svg_, bucket == 0 ? 0 : width);
   auto raster = std::make_unique<Raster>();
   raster->bucket = bucket;
   if (!surface) {

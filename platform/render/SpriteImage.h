@@ -1,11 +1,13 @@
 #pragma once
 // The pixels behind one image file: a PNG decoded once, or an SVG kept as text and rasterised at
-// the sizes the screen asks for, each size once. Shared by every sprite and every back end that
+// the sizes the screen asks for, each size once, on first draw (an SVG that declares its width
+// and height in whole pixels is not rasterised at load; other SVGs are, to learn their size). Shared by every sprite and every back end that
 // names the file. Back-end header: only the render back-end sources include it.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Surface;
@@ -39,6 +41,10 @@ class SpriteImage {
   // Safe from any thread; the pointer stays valid as long as the image.
   const Raster* RasterFor(float scale);
   std::string lastError() const;
+
+  // An SVG's width and height attributes when both are whole pixels ("64", "64px"): the size a
+  // rasteriser gives it. False for anything else.
+  static bool SvgDeclaredSize(std::string_view svg, int& width, int& height);
 
   static int BucketFor(float scale);
   static float BucketScale(int bucket);

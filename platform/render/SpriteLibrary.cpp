@@ -1,6 +1,8 @@
 #include "platform/render/SpriteLibrary.h"
 
+#include <bit>
 #include <filesystem>
+#include <functional>
 
 #include "platform/render/SpriteImage.h"
 
@@ -11,10 +13,37 @@ SpriteLibrary& SpriteLibrary::Shared() {
   return library;
 }
 
+size_t SpriteLibrary::RequestHash::operator()(const Request& r) const {
+  size_t h = std::hash<std::string_view>()(r.path);
+  auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<std::string_view>()(r.root));
+  mix(std::bit_cast<uint32_t>(r.options.pixelsPerUnit));
+  mix(std::bit_cast<uint32_t>(r.options.pivot.x));
+  mix(std::bit_cast<uint32_t>(r.options.pivot.y));
+  return h;
+}
+
+// Bitwise on the numbers, as the hash is.
+bool SpriteLibrary::RequestEqual::Same(const Request& a, const Request& b) {
+  return a.path == b.path && a.root == b.root &&
+         std::bit_cast<uint32_t>(a.options.pixelsPerUnit) == std::bit_cast<uint32_t>(b.options.pixelsPerUnit) &&
+         std::bit_cast<uint32_t>(a.options.pivot.x) == std::bit_cast<uint32_t>(b.options.pivot.x) &&
+         std::bit_cast<uint32_t>(a.options.pivot.y) == std::bit_cast<uint32_t>(b.options.pivot.y);
+}
+
 SpriteHandle SpriteLibrary::Load(const std::string& contentRoot, std::string_view path, const SpriteOptions& options,
                                  std::string* error) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = requests_.find(Request{contentRoot, path, options}); it != requests_.end()) return it->second;
+  }
   std::filesystem::path file = std::filesystem::path(contentRoot) / std::filesystem::path(path);
-  return LoadAs(path, file.lexically_normal().string(), options, error);
+  SpriteHandle sprite = LoadAs(path, file.lexically_normal().string(), options, error);
+  if (sprite->valid()) {
+    std::lock_guard lock(mutex_);
+    requests_.emplace(RequestKey{contentRoot, std::string(path), options}, sprite);
+  }
+  return sprite;
 }
 
 SpriteHandle SpriteLibrary::LoadFile(const std::string& file, const SpriteOptions& options, std::string* error) {

@@ -2,6 +2,7 @@
 // Where sprites come from: each image file is read once and each (file, pixels per unit, pivot)
 // gives one shared Sprite. It holds only immutable assets (and their raster caches), so one
 // library serves the whole process; loading is safe from a worker thread.
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,6 +26,31 @@ class SpriteLibrary {
 
  private:
   SpriteHandle LoadAs(std::string_view name, const std::string& file, const SpriteOptions& options, std::string* error);
+
+  // Load()'s requests as they were asked, so asking again (an animation swapping frames) finds
+  // its sprite without building a path or allocating.
+  struct Request {
+    std::string_view root, path;
+    SpriteOptions options;
+  };
+  struct RequestKey {
+    std::string root, path;
+    SpriteOptions options;
+  };
+  struct RequestHash {
+    using is_transparent = void;
+    size_t operator()(const Request& r) const;
+    size_t operator()(const RequestKey& k) const { return (*this)(Request{k.root, k.path, k.options}); }
+  };
+  struct RequestEqual {
+    using is_transparent = void;
+    static bool Same(const Request& a, const Request& b);
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return Same(Request{a.root, a.path, a.options}, Request{b.root, b.path, b.options});
+    }
+  };
+  std::unordered_map<RequestKey, SpriteHandle, RequestHash, RequestEqual> requests_;
 
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<SpriteImage>> images_;  // by file

@@ -13,9 +13,11 @@ namespace bv {
 
 void SpriteRenderer::SetSpriteByPath(const std::string& path) {
   if (sprite && sprite->path() == path) return;
+  static const std::string kHere = ".";
   const ContentLibrary* content = world().GetSystem<ContentLibrary>();
+  const std::string& root = content ? content->root() : kHere;  // no copy: frame swaps allocate nothing
   const SpriteOptions options = sprite ? sprite->options() : SpriteOptions{};
-  sprite = SpriteLibrary::Shared().Load(content ? content->root() : std::string("."), path, options);
+  sprite = SpriteLibrary::Shared().Load(root, path, options);
 }
 namespace {
 std::vector<SpriteRenderer*>& EnabledList() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/SceneLoader.h"
@@ -98,6 +99,46 @@ TEST_F(PhysicsQueries, MovedTransformMovesItsBodyAtTheNextStep) {
   wall->transform().setPosition({3, 1, 0});
   physics.SyncTransforms();
   EXPECT_TRUE(physics.Raycast({0, 1}, {1, 0}, 5).hit);
+}
+
+// A body at rest reuses the pose it last read; a change anywhere up its chain of parents (a
+// move, a turn, a scale, a new parent) must still reach Box2D at the next step. Far from the
+// fixture's own boxes.
+TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
+  SceneObject* top = Object("top", {50, 50});
+  SceneObject* middle = Object("middle", {50, 50});
+  middle->SetParent(top);
+  BoxCollider2D* box = StaticBox("box", {50, 55}, {1, 1});
+  box->object().SetParent(middle);
+  SceneObject* other = Object("other", {70, 70});
+  Step(3);  // kept from here on
+
+  // Where a ray straight down finds the box's top, and where a ray from the right finds its side.
+  auto topY = [&] { return physics.Raycast({box->transform().position().x, 200}, {0, -1}, 400).point.y; };
+  auto rightX = [&] { return physics.Raycast({200, box->transform().position().y}, {-1, 0}, 400).point.x; };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float top, right;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 55.5f, 50.5f},
+      {"grandparent moves", [&] { top->transform().setLocalPosition({52, 51, 0}); }, 56.5f, 52.5f},
+      {"parent moves", [&] { middle->transform().setLocalPosition({0, -3, 0}); }, 53.5f, 52.5f},
+      {"grandparent scales", [&] { top->transform().setLocalScale({2, 2, 1}); }, 56.f, 53.f},
+      {"grandparent turns", [&] { top->transform().setLocalEulerAngles({0, 0, 90}); }, 52.f, 49.f},
+      {"grandparent turns back", [&] { top->transform().setLocalEulerAngles({0, 0, 0}); }, 56.f, 53.f},
+      {"a new parent", [&] { middle->SetParent(other, false); }, 72.5f, 70.5f},
+      {"the old grandparent moves, no longer above it", [&] { top->transform().setLocalPosition({9, 9, 0}); }, 72.5f,
+       70.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    Step();
+    EXPECT_NEAR(topY(), c.top, 1e-3f);
+    EXPECT_NEAR(rightX(), c.right, 1e-3f);
+  }
 }
 
 TEST_F(PhysicsQueries, EdgeChainsAreTwoSided) {

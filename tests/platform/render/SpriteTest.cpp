@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/render/SpriteImage.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace bv {
 namespace {
@@ -83,6 +86,94 @@ TEST(RenderSprite, SvgIsRasterisedOncePerSizeBucket) {
   other.Draw();
   EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
   EXPECT_EQ(other.backend->preparedTextureCount(), 1u);
+}
+
+TEST(RenderSprite, SvgSizeIsReadFromItsOwnWidthAndHeight) {
+  struct Case {
+    const char* text;
+    int width, height;  // 0: not told by the attributes alone
+  };
+  const Case cases[] = {
+      {R"(<svg width="64" height="32">)", 64, 32},
+      {"<?xml version=\"1.0\"?>\n<!-- a coin -->\n<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width = '7px'\n height=\"9\">", 7, 9},
+      {R"(<svg stroke-width="3" width="10" height="20" viewBox="0 0 1 1">)", 10, 20},
+      {R"(<svg width="10.5" height="3">)", 0, 0},
+      {R"(<svg width="50%" height="3">)", 0, 0},
+      {R"(<svg width="2in" height="3">)", 0, 0},
+      {R"(<svg width="0" height="3">)", 0, 0},
+      {R"(<svg viewBox="0 0 5 5">)", 0, 0},
+      {R"(<svgx width="4" height="4">)", 0, 0},
+      {R"(<svg width="4")", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int w = -1, h = -1;
+    EXPECT_EQ(SpriteImage::SvgDeclaredSize(c.text, w, h), c.width > 0);
+    if (c.width > 0) {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+    }
+  }
+}
+
+// Loading reads the size and leaves the pixels for the first drawing; the size read must be the
+// one the rasteriser gives, for every image we ship.
+TEST(RenderSprite, ShippedSvgsLoadWithoutRasterisingAndDrawAtTheSizeRead) {
+  int images = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test::kContent + "/sprites")) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++images;
+    std::string error;
+    const uint64_t before = SpriteImage::Rasterizations();
+    auto image = SpriteImage::Load(entry.path().string(), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(SpriteImage::Rasterizations(), before) << "rasterised at load";
+    const SpriteImage::Raster* raster = image->RasterFor(1.f);
+    ASSERT_TRUE(raster) << image->lastError();
+    EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+    EXPECT_EQ(raster->width, image->width());
+    EXPECT_EQ(raster->height, image->height());
+    EXPECT_EQ(image->RasterFor(1.f), raster);
+  }
+  EXPECT_GT(images, 0);
+
+  // A size the attributes do not tell in whole pixels is learnt by rasterising at load.
+  const std::string odd = testing::TempDir() + "render_odd_size.svg";
+  std::ofstream(odd) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10.5" height="4" viewBox="0 0 10.5 4">)"
+                     << R"(<rect width="10.5" height="4" fill="#fff"/></svg>)";
+  std::string error;
+  const uint64_t before = SpriteImage::Rasterizations();
+  auto image = SpriteImage::Load(odd, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  EXPECT_GE(image->width(), 10);
+  EXPECT_EQ(image->height(), 4);
+}
+
+// An animation swapping a coin's frames finds each sprite again without building a path.
+TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
+  if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
+  Log log;
+  World world(log);
+  ContentLibrary content(test::kContent);
+  world.AddSystem(&content);
+  auto* r = world.CreateObject("coin")->AddComponent<SpriteRenderer>();
+  r->sprite = SpriteLibrary::Shared().Load(test::kContent, "sprites/items/coin_0.svg", {50, {0.5f, 0}});
+  const std::string frames[] = {"sprites/items/coin_0.svg", "sprites/items/coin_1.svg", "sprites/items/coin_2.svg",
+                                "sprites/items/coin_3.svg"};
+  for (const std::string& f : frames) r->SetSpriteByPath(f);  // first sight of each
+  size_t allocations = 0;
+  {
+    test::AllocationCounter counter;
+    for (int i = 0; i < 40; ++i) r->SetSpriteByPath(frames[i % 4]);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  ASSERT_TRUE(r->sprite && r->sprite->valid());
+  EXPECT_EQ(r->sprite->path(), frames[3]);
+  EXPECT_EQ(r->sprite->options(), (SpriteOptions{50, {0.5f, 0}})) << "the swap keeps the options";
+  world.RemoveSystem(&content);
 }
 
 TEST(RenderSprite, ColourSettings) {

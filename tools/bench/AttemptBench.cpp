@@ -1,0 +1,108 @@
+// A whole headless attempt at level 1: the Game scene loads, the level is placed and its replay
+// plays for 60 s of the game's clock (the replay finishes the level at about 32 s), nothing drawn.
+// Start-up (the runtime and its systems, before any scene) is measured on its own.
+//
+// The sprite library is process-wide, so every iteration after the first finds the image files
+// already read; "cold_ms" is the first attempt of the process, the one a player waits for.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "app/GameRuntime.h"
+#include "app/RunReport.h"
+#include "game/flow/LevelLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kAttemptSeconds = 60.0;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<bv::app::GameRuntime> StartUp(bv::Log& log, std::string& error) {
+  bv::app::RuntimeOptions options;
+  options.contentRoot = BRENVOLT_SOURCE_CONTENT;
+  return bv::app::GameRuntime::Create(std::move(options), log, error);
+}
+
+// The runtime before any scene: content lists, systems, the world.
+void BM_StartUp(benchmark::State& state) {
+  bv::Log log;
+  for (auto _ : state) {
+    std::string error;
+    auto runtime = StartUp(log, error);
+    if (!runtime) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.PauseTiming();
+    runtime.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// From the Game scene's load through 60 s of frames, on a fresh runtime and store each time.
+void BM_LevelAttempt(benchmark::State& state) {
+  const std::string replay = ReadText(fs::path(BRENVOLT_SOURCE_CONTENT).parent_path() / "tests/replays/level01.json");
+  bv::LevelLoader::requestedLevel = 0;
+  static double firstMs = -1;  // the process's first attempt, whichever run of this benchmark made it
+  double finalX = 0;
+  bool finished = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bv::Log log;
+    auto store = bv::KeyValueStore::InMemory();
+    bv::KeyValueStore::Install(store.get());
+    std::string error;
+    auto script = bv::InputScript::Parse(replay, "level01.json", error);
+    auto runtime = script ? StartUp(log, error) : nullptr;
+    if (!runtime) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    runtime->input().AddSource(script.get());
+    state.ResumeTiming();
+
+    const auto begin = std::chrono::steady_clock::now();
+    if (!runtime->LoadFirstScene("Game", error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    bv::World& world = runtime->world();
+    while (world.time().unscaledTimePrecise() < kAttemptSeconds - 1e-9) world.Frame(kFrame);
+    if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+
+    state.PauseTiming();
+    nlohmann::json report = bv::app::BuildRunReport(world);
+    const nlohmann::json& player = report["player"];
+    if (player.is_object() && player.contains("position")) finalX = player["position"][0].get<double>();
+    finished = player.is_object() && player.value("stopUpdates", false);
+    runtime.reset();
+    bv::KeyValueStore::Install(nullptr);
+    state.ResumeTiming();
+  }
+  bv::LevelLoader::requestedLevel.reset();
+  state.counters["cold_ms"] = firstMs;
+  state.counters["x"] = finalX;
+  state.counters["finished"] = finished ? 1 : 0;
+  // Game seconds per CPU second of the attempt.
+  state.counters["x_realtime"] =
+      benchmark::Counter(kAttemptSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond);
+
+}  // namespace
