@@ -18,6 +18,7 @@ void CameraController::Describe(TypeBuilder<CameraController>& t) {
   t.Field("cameraSettings", &CameraController::cameraSettings);
   t.Field("finalOffset", &CameraController::finalOffset);
   t.Field("dampTime", &CameraController::dampTime);
+  t.Field("minHeight", &CameraController::minHeight);
   t.Field("maxCamSize", &CameraController::maxCamSize);
   t.Field("minCamSize", &CameraController::minCamSize);
   t.Field("isFollow", &CameraController::isFollow);
@@ -44,6 +45,10 @@ CameraSettings CameraController::SetCameraSettings(Vector3 playerPos) {
   CameraSettings next;
   next.cameraPosition = SmoothDamp(transform().position(), goal, velocity, dampTime,
                                    std::numeric_limits<float>::infinity(), time().deltaTime());
+  if (next.cameraPosition.y < minHeight) {
+    next.cameraPosition.y = minHeight;
+    velocity.y = 0;
+  }
 
   const float wanted = ZoomIn() ? maxCamSize : minCamSize;
   const float size = cam ? cam->orthographicSize : cameraSettings.cameraSize;

@@ -3,6 +3,8 @@
 // plus `finalOffset` and steps its orthographic size toward the running or the resting view.
 // `isFollow` is flipped from outside (death, revival, GameManager); while it is off the camera
 // holds still, size and smoothing state included.
+#include <limits>
+
 #include "game/camera/CameraSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -23,6 +25,9 @@ class CameraController : public Component {
   CameraSettings cameraSettings;
   Vector3 finalOffset{};
   float dampTime = 0.4f;
+  // The lowest the camera's centre goes, so that a character falling through the world after a
+  // death is not followed down under the level. Unset: no limit.
+  float minHeight = -std::numeric_limits<float>::infinity();
   float maxCamSize = 0;
   float minCamSize = 0;
   bool isFollow = false;

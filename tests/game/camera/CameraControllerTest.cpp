@@ -166,6 +166,19 @@ TEST_F(CameraControllerTest, RunningPlayerWidensTheView) {
 
 using FakeBind = test::FakeBindContext;
 
+TEST_F(CameraControllerTest, AFallingTargetIsFollowedDownOnlyToTheLowestHeight) {
+  controller->minHeight = 3;
+  player->transform().setPosition({0, 10, 0});
+  Frames(120);
+  EXPECT_NEAR(cameraPosition().y, 11, 0.05);
+  player->transform().setPosition({0, -50, 0});  // a dead character falling through the world
+  Frames(120);
+  EXPECT_EQ(cameraPosition().y, 3.f);
+  player->transform().setPosition({0, 10, 0});  // revived: it follows straight back up
+  Frames(120);
+  EXPECT_NEAR(cameraPosition().y, 11, 0.05);
+}
+
 TEST_F(CameraControllerTest, SettingsBindFromContentObject) {
   FakeBind ctx(world);
   const FieldInfo* field = CameraController::StaticType().FindField("cameraSettings");
