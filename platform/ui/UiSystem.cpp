@@ -26,7 +26,7 @@ namespace {
 template <typename T>
 T* Enabled(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyed()) return t;
+    if (auto* t = ComponentCast<T>(c.get()); t && t->enabled() && !t->destroyed()) return t;
   return nullptr;
 }
 
@@ -167,7 +167,7 @@ void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, c
   const Mask* mask = Enabled<Mask>(o);
   if (!mask || mask->showMaskGraphic)
     for (const auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled() && !g->destroyed())
         g->Draw(context, rect, alpha);
   ScreenRect inner;
   const ScreenRect* childClip = clip;
@@ -206,7 +206,7 @@ SceneObject* UiSystem::HitNode(SceneObject& o, const ScreenRect& parent, Vector2
   }
   if (!inside) return nullptr;
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && !g->destroyed() && g->raycastTarget)
+    if (auto* g = ComponentCast<const Graphic>(c.get()); g && g->enabled() && !g->destroyed() && g->raycastTarget)
       return &o;
   return nullptr;
 }
