@@ -43,6 +43,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::OnComponentAdded(Component& c) {
   c.serial_ = nextSerial_++;
+  const TypeInfo& type = c.type();
+  c.hooks_ = type.cppType && typeid(c) == *type.cppType ? type.hooks : kAllHooks;
   pending_.push_back(&c);
   if (batchDepth_ > 0) {
     c.batched_ = true;
@@ -71,6 +73,7 @@ void World::EnableIfActive(Component& c) {
   }
   if (c.enabled_ && !c.enabledNotified_) {
     c.enabledNotified_ = true;
+    if (!c.started_) startsWaiting_ = true;
     c.OnEnable();
   }
 }
@@ -288,18 +291,23 @@ void World::MergePending() {
 }
 
 template <typename Fn>
-void World::ForEachRunnable(Fn&& fn) {
+void World::ForEachRunnable(uint8_t hook, Fn&& fn) {
   // components_ does not change during a phase: new components wait in pending_, destroyed ones
   // stay (flagged) until the end of the frame.
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabledNotified_ && !c->destroyed_) fn(*c);
+    if ((c->hooks_ & hook) && c->started_ && c->enabledNotified_ && !c->destroyed_) fn(*c);
   }
 }
 
 void World::RunStarts() {
+  if (!pending_.empty()) startsWaiting_ = true;
   MergePending();
+  // Only an OnEnable of a component not yet started can give this pass something to do; one that
+  // happens during the pass is seen by it (later in the list) or by the next frame's.
+  if (!startsWaiting_) return;
+  startsWaiting_ = false;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -312,7 +320,7 @@ void World::RunStarts() {
 
 void World::RunFixedStep() {
   time_.inFixedStep_ = true;
-  ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+  ForEachRunnable(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   for (WorldSystem* s : systems_) s->OnPhysicsStep(*this, time_.fixedDeltaTime_);
   time_.inFixedStep_ = false;
 }
@@ -340,11 +348,11 @@ void World::Frame(double realSeconds) {
   }
 
   RunStarts();
-  ForEachRunnable([](Component& c) { c.Update(); });
+  ForEachRunnable(kHookUpdate, [](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (WorldSystem* s : systems_) s->OnTweens(*this);
   for (WorldSystem* s : systems_) s->OnAnimation(*this);
-  ForEachRunnable([](Component& c) { c.LateUpdate(); });
+  ForEachRunnable(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });
   for (WorldSystem* s : systems_) s->OnRender(*this);
 
   FlushDestroyed();

@@ -123,7 +123,7 @@ class World {
   void RunStarts();
   void RunFixedStep();
   template <typename Fn>
-  void ForEachRunnable(Fn&& fn);
+  void ForEachRunnable(uint8_t hook, Fn&& fn);
   void FlushDestroyed();
   void UnloadScene();
   void DetachFromParent(SceneObject& o);
@@ -142,6 +142,7 @@ class World {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool graveyardDirty_ = false;
+  bool startsWaiting_ = false;  // a component may be enabled and not yet started
   int batchDepth_ = 0;
   uint64_t nextSerial_ = 1;
   SceneLoader* loader_ = nullptr;
