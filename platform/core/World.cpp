@@ -8,9 +8,14 @@
 #include "platform/core/WorldSystem.h"
 
 namespace bv {
+namespace {
+constexpr int kHookListUpdate = 0, kHookListLateUpdate = 1, kHookListFixedUpdate = 2;
+constexpr uint8_t kHookOfList[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+}  // namespace
 
 World::World(Log& log, uint64_t seed) : log_(log), random_(seed), scheduler_(time_, log) {
   components_.reserve(1024);
+  for (auto& list : hookLists_) list.reserve(1024);
   pending_.reserve(256);
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
@@ -288,16 +293,27 @@ void World::MergePending() {
     components_.insert(pos, c);
   }
   pending_.clear();
+  RebuildHookLists();
+}
+
+void World::RebuildHookLists() {
+  for (int h = 0; h < 3; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    list.clear();
+    for (Component* c : components_)
+      if (c->hooks_ & kHookOfList[h]) list.push_back(c);
+  }
 }
 
 template <typename Fn>
-void World::ForEachRunnable(uint8_t hook, Fn&& fn) {
+void World::ForEachRunnable(int hookList, Fn&& fn) {
   // components_ does not change during a phase: new components wait in pending_, destroyed ones
   // stay (flagged) until the end of the frame.
-  const size_t n = components_.size();
+  const std::vector<Component*>& list = hookLists_[hookList];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if ((c->hooks_ & hook) && c->started_ && c->enabledNotified_ && !c->destroyed_) fn(*c);
+    Component* c = list[i];
+    if (c->started_ && c->enabledNotified_ && !c->destroyed_) fn(*c);
   }
 }
 
@@ -320,7 +336,7 @@ void World::RunStarts() {
 
 void World::RunFixedStep() {
   time_.inFixedStep_ = true;
-  ForEachRunnable(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+  ForEachRunnable(kHookListFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   for (WorldSystem* s : systems_) s->OnPhysicsStep(*this, time_.fixedDeltaTime_);
   time_.inFixedStep_ = false;
 }
@@ -348,11 +364,11 @@ void World::Frame(double realSeconds) {
   }
 
   RunStarts();
-  ForEachRunnable(kHookUpdate, [](Component& c) { c.Update(); });
+  ForEachRunnable(kHookListUpdate, [](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (WorldSystem* s : systems_) s->OnTweens(*this);
   for (WorldSystem* s : systems_) s->OnAnimation(*this);
-  ForEachRunnable(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });
+  ForEachRunnable(kHookListLateUpdate, [](Component& c) { c.LateUpdate(); });
   for (WorldSystem* s : systems_) s->OnRender(*this);
 
   FlushDestroyed();
@@ -378,6 +394,7 @@ void World::FlushDestroyed() {
   scheduler_.Sweep();
   auto gone = [](const Component* c) { return c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), gone), pending_.end());
   batch_.erase(std::remove_if(batch_.begin(), batch_.end(), gone), batch_.end());
   for (auto& o : objects_) {
