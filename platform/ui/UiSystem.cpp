@@ -124,10 +124,23 @@ void UiSystem::LayoutFor(World& world, Vector2 screen) {
 
 void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale, float screenHeight, bool root) {
   CanvasRect r = parent;
-  if (UiRect* ui = o.GetComponent<UiRect>()) {
+  // One look through the components for what layout needs: the first rect, and the first enabled
+  // fitter and layout group (laying out adds, removes and enables nothing).
+  UiRect* ui = nullptr;
+  const ContentSizeFitter* fit = nullptr;
+  LayoutGroup* group = nullptr;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    Component* raw = c.get();
+    if (!ui) ui = ComponentCast<UiRect>(raw);
+    if (!c->enabled()) continue;
+    if (!fit) fit = ComponentCast<ContentSizeFitter>(raw);
+    if (!group) group = ComponentCast<LayoutGroup>(raw);
+  }
+  if (ui) {
     if (!root && !ui->TakeDriven(r)) r = ui->Place(parent);
-    if (const ContentSizeFitter* fit = Enabled<ContentSizeFitter>(o); fit && !root)
-      if (LayoutGroup* group = Enabled<LayoutGroup>(o)) {
+    if (fit && !root)
+      if (group) {
         Vector2 preferred = group->PreferredSize(r);
         // Resized about the pivot, as the anchors placed it.
         if (fit->horizontalFit) {
@@ -141,7 +154,7 @@ void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale,
       }
     ui->SetLayoutResult(r, scale, screenHeight);
   }
-  if (LayoutGroup* group = Enabled<LayoutGroup>(o)) group->Arrange(r);
+  if (group) group->Arrange(r);
   for (SceneObject* child : o.children())
     if (child->activeInHierarchy()) LayoutNode(*child, r, scale, screenHeight, false);
 }
