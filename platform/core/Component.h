@@ -80,6 +80,7 @@ class Component : public Living {
   bool destroyQueued_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool batched_ = false;          // waiting for World::CommitBatch
+  uint8_t hooks_ = kAllHooks;     // per-frame hooks worth calling (see TypeInfo::hooks)
 };
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/Transform.h"
 
@@ -58,7 +59,7 @@ class SceneObject final : public Living {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(*c)) return t;
     return nullptr;
   }
   Component* GetComponent(const TypeInfo& type) const;
@@ -108,7 +109,7 @@ template <typename T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
   for (SceneObject* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
 }
 

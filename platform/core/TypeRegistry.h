@@ -15,12 +15,14 @@
 //     t.Field("value", &Coin::value);
 //     t.Operation("Collect", &Coin::Collect);
 //   }
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace bv {
@@ -55,8 +57,18 @@ struct OperationInfo {
   std::function<void(Component&)> call;
 };
 
+// Per-frame hooks a type may leave as the Component defaults; the World skips calling those.
+inline constexpr uint8_t kHookUpdate = 1;
+inline constexpr uint8_t kHookLateUpdate = 2;
+inline constexpr uint8_t kHookFixedUpdate = 4;
+inline constexpr uint8_t kAllHooks = kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
+
 struct TypeInfo {
   std::string name;
+  // The class the table was built for, and which of the per-frame hooks it (or a class between it
+  // and Component) overrides. A class derived from it without its own table counts as overriding all.
+  const std::type_info* cppType = nullptr;
+  uint8_t hooks = kAllHooks;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   int executionOrder = 0;  // lower runs first within every phase
   const TypeInfo* base = nullptr;
@@ -109,10 +121,31 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+namespace core_detail {
+// Whether T may override the hook: true unless &T::Hook names Component's own (an override T
+// keeps private cannot be named here, so it counts as one).
+#define BV_HOOK_OVERRIDDEN(Hook)                                                               \
+  template <typename T>                                                                        \
+  constexpr bool Overrides##Hook() {                                                           \
+    if constexpr (requires { &T::Hook; })                                                      \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                       \
+    else                                                                                       \
+      return true;                                                                             \
+  }
+BV_HOOK_OVERRIDDEN(Update)
+BV_HOOK_OVERRIDDEN(LateUpdate)
+BV_HOOK_OVERRIDDEN(FixedUpdate)
+#undef BV_HOOK_OVERRIDDEN
+}  // namespace core_detail
+
 template <typename T>
 TypeInfo BuildTypeInfo(const char* name) {
   TypeInfo info;
   info.name = name;
+  info.cppType = &typeid(T);
+  info.hooks = static_cast<uint8_t>((core_detail::OverridesUpdate<T>() ? kHookUpdate : 0) |
+                                    (core_detail::OverridesLateUpdate<T>() ? kHookLateUpdate : 0) |
+                                    (core_detail::OverridesFixedUpdate<T>() ? kHookFixedUpdate : 0));
   if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
   TypeBuilder<T> builder(info);
   T::Describe(builder);

@@ -8,9 +8,14 @@
 #include "platform/core/WorldSystem.h"
 
 namespace bv {
+namespace {
+constexpr int kHookListUpdate = 0, kHookListLateUpdate = 1, kHookListFixedUpdate = 2;
+constexpr uint8_t kHookOfList[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+}  // namespace
 
 World::World(Log& log, uint64_t seed) : log_(log), random_(seed), scheduler_(time_, log) {
   components_.reserve(1024);
+  for (auto& list : hookLists_) list.reserve(1024);
   pending_.reserve(256);
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
@@ -43,6 +48,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::OnComponentAdded(Component& c) {
   c.serial_ = nextSerial_++;
+  const TypeInfo& type = c.type();
+  c.hooks_ = type.cppType && typeid(c) == *type.cppType ? type.hooks : kAllHooks;
   pending_.push_back(&c);
   if (batchDepth_ > 0) {
     c.batched_ = true;
@@ -71,6 +78,7 @@ void World::EnableIfActive(Component& c) {
   }
   if (c.enabled_ && !c.enabledNotified_) {
     c.enabledNotified_ = true;
+    if (!c.started_) startsWaiting_ = true;
     c.OnEnable();
   }
 }
@@ -285,21 +293,37 @@ void World::MergePending() {
     components_.insert(pos, c);
   }
   pending_.clear();
+  RebuildHookLists();
+}
+
+void World::RebuildHookLists() {
+  for (int h = 0; h < 3; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    list.clear();
+    for (Component* c : components_)
+      if (c->hooks_ & kHookOfList[h]) list.push_back(c);
+  }
 }
 
 template <typename Fn>
-void World::ForEachRunnable(Fn&& fn) {
+void World::ForEachRunnable(int hookList, Fn&& fn) {
   // components_ does not change during a phase: new components wait in pending_, destroyed ones
   // stay (flagged) until the end of the frame.
-  const size_t n = components_.size();
+  const std::vector<Component*>& list = hookLists_[hookList];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && c->enabledNotified_ && !c->destroyed_) fn(*c);
   }
 }
 
 void World::RunStarts() {
+  if (!pending_.empty()) startsWaiting_ = true;
   MergePending();
+  // Only an OnEnable of a component not yet started can give this pass something to do; one that
+  // happens during the pass is seen by it (later in the list) or by the next frame's.
+  if (!startsWaiting_) return;
+  startsWaiting_ = false;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -312,7 +336,7 @@ void World::RunStarts() {
 
 void World::RunFixedStep() {
   time_.inFixedStep_ = true;
-  ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+  ForEachRunnable(kHookListFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   for (WorldSystem* s : systems_) s->OnPhysicsStep(*this, time_.fixedDeltaTime_);
   time_.inFixedStep_ = false;
 }
@@ -340,11 +364,11 @@ void World::Frame(double realSeconds) {
   }
 
   RunStarts();
-  ForEachRunnable([](Component& c) { c.Update(); });
+  ForEachRunnable(kHookListUpdate, [](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (WorldSystem* s : systems_) s->OnTweens(*this);
   for (WorldSystem* s : systems_) s->OnAnimation(*this);
-  ForEachRunnable([](Component& c) { c.LateUpdate(); });
+  ForEachRunnable(kHookListLateUpdate, [](Component& c) { c.LateUpdate(); });
   for (WorldSystem* s : systems_) s->OnRender(*this);
 
   FlushDestroyed();
@@ -370,6 +394,7 @@ void World::FlushDestroyed() {
   scheduler_.Sweep();
   auto gone = [](const Component* c) { return c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), gone), pending_.end());
   batch_.erase(std::remove_if(batch_.begin(), batch_.end(), gone), batch_.end());
   for (auto& o : objects_) {

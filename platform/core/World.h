@@ -123,7 +123,8 @@ class World {
   void RunStarts();
   void RunFixedStep();
   template <typename Fn>
-  void ForEachRunnable(Fn&& fn);
+  void ForEachRunnable(int hookList, Fn&& fn);
+  void RebuildHookLists();
   void FlushDestroyed();
   void UnloadScene();
   void DetachFromParent(SceneObject& o);
@@ -138,10 +139,13 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;                     // sorted by (order, creation)
   std::vector<Component*> pending_;                        // made since the last merge
+  // The components_ whose class overrides Update, LateUpdate, FixedUpdate (kHookList*), same order.
+  std::vector<Component*> hookLists_[3];
   std::vector<Component*> batch_;                          // awaiting the batch commit
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool graveyardDirty_ = false;
+  bool startsWaiting_ = false;  // a component may be enabled and not yet started
   int batchDepth_ = 0;
   uint64_t nextSerial_ = 1;
   SceneLoader* loader_ = nullptr;

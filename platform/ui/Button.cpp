@@ -83,7 +83,7 @@ void Button::RefreshLook() {
   } else {
     target->setStateTint(Color::White());
   }
-  if (auto* image = dynamic_cast<Image*>(target)) {
+  if (auto* image = ComponentCast<Image>(target)) {
     if (transition == ButtonTransition::SpriteSwap)
       image->setOverrideSprite(!usable ? disabledSprite : pressed() ? pressedSprite : nullptr);
     else if (image->overrideSprite())

@@ -15,7 +15,7 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyed() && !g->interactable)
+      if (auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->enabled() && !g->destroyed() && !g->interactable)
         return false;
   return true;
 }

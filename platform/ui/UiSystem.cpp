@@ -26,7 +26,7 @@ namespace {
 template <typename T>
 T* Enabled(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyed()) return t;
+    if (auto* t = ComponentCast<T>(c.get()); t && t->enabled() && !t->destroyed()) return t;
   return nullptr;
 }
 
@@ -124,10 +124,23 @@ void UiSystem::LayoutFor(World& world, Vector2 screen) {
 
 void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale, float screenHeight, bool root) {
   CanvasRect r = parent;
-  if (UiRect* ui = o.GetComponent<UiRect>()) {
+  // One look through the components for what layout needs: the first rect, and the first enabled
+  // fitter and layout group (laying out adds, removes and enables nothing).
+  UiRect* ui = nullptr;
+  const ContentSizeFitter* fit = nullptr;
+  LayoutGroup* group = nullptr;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    Component* raw = c.get();
+    if (!ui) ui = ComponentCast<UiRect>(raw);
+    if (!c->enabled()) continue;
+    if (!fit) fit = ComponentCast<ContentSizeFitter>(raw);
+    if (!group) group = ComponentCast<LayoutGroup>(raw);
+  }
+  if (ui) {
     if (!root && !ui->TakeDriven(r)) r = ui->Place(parent);
-    if (const ContentSizeFitter* fit = Enabled<ContentSizeFitter>(o); fit && !root)
-      if (LayoutGroup* group = Enabled<LayoutGroup>(o)) {
+    if (fit && !root)
+      if (group) {
         Vector2 preferred = group->PreferredSize(r);
         // Resized about the pivot, as the anchors placed it.
         if (fit->horizontalFit) {
@@ -141,7 +154,7 @@ void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale,
       }
     ui->SetLayoutResult(r, scale, screenHeight);
   }
-  if (LayoutGroup* group = Enabled<LayoutGroup>(o)) group->Arrange(r);
+  if (group) group->Arrange(r);
   for (SceneObject* child : o.children())
     if (child->activeInHierarchy()) LayoutNode(*child, r, scale, screenHeight, false);
 }
@@ -167,7 +180,7 @@ void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, c
   const Mask* mask = Enabled<Mask>(o);
   if (!mask || mask->showMaskGraphic)
     for (const auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled() && !g->destroyed())
         g->Draw(context, rect, alpha);
   ScreenRect inner;
   const ScreenRect* childClip = clip;
@@ -206,7 +219,7 @@ SceneObject* UiSystem::HitNode(SceneObject& o, const ScreenRect& parent, Vector2
   }
   if (!inside) return nullptr;
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && !g->destroyed() && g->raycastTarget)
+    if (auto* g = ComponentCast<const Graphic>(c.get()); g && g->enabled() && !g->destroyed() && g->raycastTarget)
       return &o;
   return nullptr;
 }
