@@ -79,6 +79,7 @@ int Application::SetUp() {
   ro.seed = options_.seed;
   // Headless runs are deterministic: a level load always completes in the next frame.
   ro.deterministicLoads = options_.headless;
+  ro.headless = options_.headless;
   // Headless runs never touch a sound device; a window without one plays silently.
   if (!options_.headless) {
     std::string error;

@@ -49,6 +49,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.SetSceneLoader(&s.scenes);
   s.input.setLog(&log);
   s.assets.setWaitForCompletion(options.deterministicLoads);
+  s.ui.setLayoutOnlyForInput(options.headless);
   rt->physics_ = std::make_unique<PhysicsWorld>(w);
 
   // Input first: every later phase of the frame sees this frame's input.

@@ -30,6 +30,9 @@ struct RuntimeOptions {
   uint64_t seed = 1;
   // Deterministic: asynchronous loads complete in the next frame.
   bool deterministicLoads = true;
+  // No window: the interface lays out only in frames with pointer input to route (drawing a
+  // screenshot lays out for itself).
+  bool headless = false;
   // Null: the silent device.
   std::unique_ptr<AudioDevice> audioDevice;
 };

@@ -79,9 +79,10 @@ Vector2 UiSystem::CurrentScreen() const {
 
 void UiSystem::OnInput(World& world) {
   world_ = &world;
-  Layout(world);
-  consumed_.clear();
   Input* input = world.GetSystem<Input>();
+  const bool events = input && (!input->pointerEvents().empty() || !input->screenButtonEvents().empty());
+  if (events || !layoutOnlyForInput_) Layout(world);
+  consumed_.clear();
   if (!input) return;
   for (const PointerEvent& e : input->pointerEvents()) consumed_.push_back(RoutePointer(world, e) ? 1 : 0);
   for (const ScreenButtonEvent& e : input->screenButtonEvents()) PressScreenButton(world, e.name, e.pressed);

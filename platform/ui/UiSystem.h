@@ -68,6 +68,10 @@ class UiSystem final : public WorldSystem {
   void setPointerScale(float scale) { pointerScale_ = scale > 0 ? scale : 1; }
   float pointerScale() const { return pointerScale_; }
 
+  // Headless runs draw at most one frame, and drawing lays out for itself: with this on, the
+  // input phase lays out only in frames that have pointer or screen-button events to route.
+  void setLayoutOnlyForInput(bool on) { layoutOnlyForInput_ = on; }
+
   // ---- the frame ----
   void OnInput(World& world) override;  // layout, then this frame's pointer and screen-button events
   void OnSceneUnloaded(World& world) override;
@@ -126,6 +130,7 @@ class UiSystem final : public WorldSystem {
   World* world_ = nullptr;  // the world of the frame being run, for the overlay hook
   Vector2 headlessScreen_{1280, 720};
   Vector2 lastScreen_{1280, 720};
+  bool layoutOnlyForInput_ = false;
   float pointerScale_ = 1;
   std::vector<Canvas*> canvases_;  // this world's root canvases in draw order
   std::vector<Press> presses_;

@@ -35,6 +35,7 @@ std::string ReadText(const fs::path& file) {
 std::unique_ptr<bv::app::GameRuntime> StartUp(bv::Log& log, std::string& error) {
   bv::app::RuntimeOptions options;
   options.contentRoot = BRENVOLT_SOURCE_CONTENT;
+  options.headless = true;  // as `brenvolt --headless` runs it
   return bv::app::GameRuntime::Create(std::move(options), log, error);
 }
 

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   }
   bv::app::RuntimeOptions options;
   options.contentRoot = root;
+  options.headless = true;
   std::string error;
   auto runtime = bv::app::GameRuntime::Create(std::move(options), log, error);
   if (!runtime) {
