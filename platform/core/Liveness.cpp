@@ -2,11 +2,6 @@
 
 namespace bv {
 
-std::vector<uint32_t>& Liveness::Generations() {
-  static std::vector<uint32_t> generations(1, 0);
-  return generations;
-}
-
 std::vector<uint32_t>& Liveness::FreeSlots() {
   static std::vector<uint32_t> free;
   return free;

@@ -24,7 +24,12 @@ class Liveness {
   }
 
  private:
-  static std::vector<uint32_t>& Generations();
+  // Inline: every Ref read asks, so the call must cost no more than the guard's load. A local
+  // static, so objects made during static initialisation find it ready.
+  static std::vector<uint32_t>& Generations() {
+    static std::vector<uint32_t> generations(1, 0);
+    return generations;
+  }
   static std::vector<uint32_t>& FreeSlots();
 };
 
