@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/content/ContentSceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -90,6 +92,7 @@ struct ErrorCase {
   const char* prefabB;  // prefabs/B.json
   const char* expected;
 };
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.label; }
 
 class ContentErrorTest : public ContentLibraryTest, public ::testing::WithParamInterface<ErrorCase> {};
 
