@@ -32,42 +32,27 @@ void Parallax::Start() {
 void Parallax::FixedUpdate() {
   const Camera* camera = cam.get();
   if (!camera) return;
-  switch (_parallaxOrientation) {
-    case ParallaxOrientation::Both:
-      HorizontalStep(*camera);
-      VerticalStep(*camera);
-      break;
-    case ParallaxOrientation::CanMoveHorizontal:
-      HorizontalStep(*camera);
-      break;
-    case ParallaxOrientation::CanMoveVertical:
-      VerticalStep(*camera);
-      break;
-  }
+  const bool both = _parallaxOrientation == ParallaxOrientation::Both;
+  const bool alongX = both || _parallaxOrientation == ParallaxOrientation::CanMoveHorizontal;
+  const bool alongY = both || _parallaxOrientation == ParallaxOrientation::CanMoveVertical;
+  if (!alongX && !alongY) return;
+  const Vector3 c = camera->transform().position();
+  Vector3 p = transform().position();
+  if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
+  if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
+  transform().setPosition(p);
 }
 
-void Parallax::HorizontalStep(const Camera& camera) {
-  const float c = camera.transform().position().x;
-  Vector3 p = transform().position();
-  p.x = startPosition.x + c * parallaxEffectX;
-  transform().setPosition(p);
-  const float t = c * (1 - parallaxEffectX);
-  if (t > startPosition.x + length)
-    startPosition.x += length;
-  else if (t < startPosition.x - length)
-    startPosition.x -= length;
-}
-
-void Parallax::VerticalStep(const Camera& camera) {
-  const float c = camera.transform().position().y;
-  Vector3 p = transform().position();
-  p.y = startPosition.y + c * parallaxEffectY;
-  transform().setPosition(p);
-  const float t = c * (1 - parallaxEffectY);
-  if (t > startPosition.y + height)
-    startPosition.y += height;
-  else if (t < startPosition.y - height)
-    startPosition.y -= height;
+// One axis: the layer moves with the camera by `effect`, and its start jumps a whole sprite
+// (`span`) once the camera has left it that far behind, so the repeating art never runs out.
+float Parallax::FollowAxis(float camera, float effect, float span, float& start) {
+  const float position = start + camera * effect;
+  const float travelled = camera * (1 - effect);
+  if (travelled > start + span)
+    start += span;
+  else if (travelled < start - span)
+    start -= span;
+  return position;
 }
 
 }  // namespace bv

@@ -28,8 +28,7 @@ class Parallax : public Component {
   void FixedUpdate() override;
 
  private:
-  void HorizontalStep(const Camera& camera);
-  void VerticalStep(const Camera& camera);
+  static float FollowAxis(float camera, float effect, float span, float& start);
 };
 
 }  // namespace bv

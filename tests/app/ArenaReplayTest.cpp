@@ -1,26 +1,22 @@
 // The Arena played headless through the executable with the input files a developer would use.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 nlohmann::json Play(const std::string& input, double seconds) {
-  fs::path dir = fs::temp_directory_path() / ("brenvolt-arena-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::path report = dir / "r.json";
-  std::string cmd = std::string(BRENVOLT_BINARY) + " --headless --scene Arena --save-dir " + dir.string() +
-                    " --input " + BRENVOLT_SOURCE_TESTS + "/replays/arena/" + input + " --seconds " +
-                    std::to_string(seconds) + " --report " + report.string() + " > /dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(report);
-  nlohmann::json r = nlohmann::json::parse(in);
+  const fs::path dir = bv::test::FreshTempDir("arena");
+  const bv::test::GameRun run = bv::test::RunGame(dir, "--headless --scene Arena --input " +
+                                                           std::string(BRENVOLT_SOURCE_TESTS) + "/replays/arena/" +
+                                                           input + " --seconds " + std::to_string(seconds));
+  EXPECT_EQ(run.status, 0) << input;
   fs::remove_all(dir);
-  return r["player"];
+  return run.report["player"];
 }
 
 TEST(ArenaReplayTest, HoldingRightForOneSecondRunsEightUnitsAndStaysOnTheGround) {

@@ -2,45 +2,23 @@
 // to its exit, the revive offer running out, and a level file that cannot be loaded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
+
+#include "tests/support/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int status = -1;
-  std::string log;
-  nlohmann::json report;
-};
+using bv::test::GameRun;
 
-fs::path TempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("brenvolt-game-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path TempDir(const std::string& name) { return bv::test::FreshTempDir("game-" + name); }
 
 GameRun Play(const fs::path& dir, const std::string& extra) {
-  std::string cmd = std::string(BRENVOLT_BINARY) + " --headless --scene Game --level 0 --save-dir " + (dir / "save").string() +
-                    " --report " + (dir / "r.json").string() + " --log " + (dir / "log.txt").string() + " " + extra +
-                    " > /dev/null 2>&1";
-  GameRun run;
-  const int raw = std::system(cmd.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream log(dir / "log.txt");
-  std::stringstream text;
-  text << log.rdbuf();
-  run.log = text.str();
-  if (std::ifstream in(dir / "r.json"); in) run.report = nlohmann::json::parse(in, nullptr, false);
-  return run;
+  return bv::test::RunGame(dir, "--headless --scene Game --level 0 " + extra);
 }
 
 TEST(GameSceneTest, TheLevel01InputFileCompletesTheLevelAndBanksTheRunsCoins) {

@@ -2,18 +2,14 @@
 // level NN of the Game scene must reach the exit and bank the run's coins.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
-#include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/support/GameRun.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,24 +39,15 @@ TEST_P(LevelReplayTest, TheReplayFinishesTheLevelAndBanksItsCoins) {
   const LevelReplay& level = GetParam();
   const fs::path replay = fs::path(BRENVOLT_SOURCE_TESTS) / "replays" / (level.name + ".json");
   ASSERT_TRUE(fs::exists(replay)) << "every level ships with a replay: " << replay;
-  const fs::path dir = fs::temp_directory_path() / ("brenvolt-replay-" + level.name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = bv::test::FreshTempDir("replay-" + level.name);
   // A level is at most 90 s for a good player; the replay gets a little more.
-  const std::string cmd = std::string(BRENVOLT_BINARY) + " --headless --scene Game --level " + std::to_string(level.index) +
-                          " --input " + replay.string() + " --seconds 100 --save-dir " + (dir / "save").string() +
-                          " --report " + (dir / "r.json").string() + " --log " + (dir / "log.txt").string() +
-                          " > /dev/null 2>&1";
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-  std::stringstream log;
-  log << std::ifstream(dir / "log.txt").rdbuf();
-  EXPECT_NE(log.str().find("StartEvent:Brenvolt:Level " + std::to_string(level.index + 1)), std::string::npos) << log.str();
-  EXPECT_NE(log.str().find("Level Complete"), std::string::npos) << log.str();
-  std::ifstream in(dir / "r.json");
-  const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_TRUE(report.is_object());
-  EXPECT_GT(report["store"].value("Coins", 0), 0) << "the run's coins are banked: " << report["store"].dump();
+  const bv::test::GameRun run = bv::test::RunGame(dir, "--headless --scene Game --level " + std::to_string(level.index) +
+                                                           " --input " + replay.string() + " --seconds 100");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.log.find("StartEvent:Brenvolt:Level " + std::to_string(level.index + 1)), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;
+  ASSERT_TRUE(run.report.is_object());
+  EXPECT_GT(run.report["store"].value("Coins", 0), 0) << "the run's coins are banked: " << run.report["store"].dump();
   fs::remove_all(dir);
 }
 

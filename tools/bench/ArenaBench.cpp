@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "app/GameRuntime.h"
@@ -12,7 +13,11 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
+#include "tools/bench/BareBox2D.h"
 
 namespace {
 
@@ -78,27 +83,10 @@ void BM_ArenaBareBox2DStep(benchmark::State& state) {
   for (bv::SceneObject* root : arena.runtime->world().roots()) root->GetComponentsInChildren(boxes);
   b2World b2(b2Vec2(0, -9.81f * 3));
   for (bv::BoxCollider2D* box : boxes) {
-    b2BodyDef def;
     bv::Vector3 p = box->object().transform().position();
-    def.position.Set(p.x, p.y);
-    b2PolygonShape shape;
-    shape.SetAsBox(box->size.x / 2, box->size.y / 2);
-    b2.CreateBody(&def)->CreateFixture(&shape, 0);
+    bench::AddStaticBox(b2, p.x, p.y, box->size.x, box->size.y);
   }
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
-  def.position.Set(0, 0.9f);
-  b2Body* body = b2.CreateBody(&def);
-  b2PolygonShape middle;
-  middle.SetAsBox(0.3f, 0.6f);
-  body->CreateFixture(&middle, 1);
-  for (float y : {-0.6f, 0.6f}) {
-    b2CircleShape cap;
-    cap.m_p.Set(0, y);
-    cap.m_radius = 0.3f;
-    body->CreateFixture(&cap, 1);
-  }
+  b2Body* body = bench::AddCapsule(b2, 0, 0.9f, 0.3f, 0.6f);
   int step = 0;
   for (auto _ : state) {
     float vx = (step / 100) % 2 == 0 ? 8.f : -8.f;
@@ -109,16 +97,6 @@ void BM_ArenaBareBox2DStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ArenaBareBox2DStep);
-
-}  // namespace
-
-#include <cstdlib>
-
-#include "platform/render/OffscreenBackend.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/WindowBackend.h"
-
-namespace {
 
 // Drawing one 1280x720 frame of the dressed Arena (world, character, on-screen buttons).
 void DrawArena(benchmark::State& state, bv::RenderBackend& backend, Arena& arena) {

@@ -9,6 +9,7 @@
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "tools/bench/BareBox2D.h"
 
 namespace {
 
@@ -59,31 +60,11 @@ BENCHMARK(BM_PhysicsWorldStep);
 void BM_BareBox2DStep(benchmark::State& state) {
   b2World b2(b2Vec2(0, -9.81f));
   b2.SetAllowSleeping(false);  // as ours
-  auto box = [&](Block b) {
-    b2BodyDef def;
-    def.position.Set(b.x, b.y);
-    b2Body* body = b2.CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(b.w / 2, b.h / 2);
-    body->CreateFixture(&shape, 0);
-  };
+  auto box = [&](Block b) { bench::AddStaticBox(b2, b.x, b.y, b.w, b.h); };
   box({0, -0.5f, 60, 1});
   box({25, 2, 1, 4});
   for (int i = 0; i < kBoxes; ++i) box(BlockAt(i));
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position.Set(0, 0.5f);
-  def.fixedRotation = true;
-  b2Body* capsule = b2.CreateBody(&def);
-  b2PolygonShape middle;
-  middle.SetAsBox(0.25f, 0.25f);
-  capsule->CreateFixture(&middle, 1);
-  for (float y : {-0.25f, 0.25f}) {
-    b2CircleShape cap;
-    cap.m_p.Set(0, y);
-    cap.m_radius = 0.25f;
-    capsule->CreateFixture(&cap, 1);
-  }
+  b2Body* capsule = bench::AddCapsule(b2, 0, 0.5f, 0.25f, 0.25f);
   b2MassData md;
   capsule->GetMassData(&md);
   md.mass = 1;
