@@ -20,7 +20,10 @@ std::string FindContentRoot(const std::string& requested, const std::string& exe
   std::error_code ec;
   fs::path exe = fs::canonical(executablePath, ec);
   if (!ec) {
-    for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+    // Beside the executable (a build folder), one level up, or an installed prefix's share/.
+    const fs::path bin = exe.parent_path();
+    for (fs::path candidate : {bin / "content", bin.parent_path() / "content",
+                               bin.parent_path() / "share" / "brenvolt" / "content"})
       if (IsReadableDir(candidate) && fs::exists(candidate / "scenes")) return candidate.string();
   }
   if (IsReadableDir(BRENVOLT_SOURCE_CONTENT)) return BRENVOLT_SOURCE_CONTENT;
