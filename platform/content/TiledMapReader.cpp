@@ -509,9 +509,11 @@ void Reader::Run(const json& document) {
     Error("orientation", "only orthogonal maps are supported, found " + it->dump());
   if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
-  bool sized = PositiveInt(document, "width", width) & PositiveInt(document, "height", height) &
-               PositiveInt(document, "tilewidth", tileWidth) & PositiveInt(document, "tileheight", tileHeight);
-  if (!sized) return;
+  // All four are checked, in this order, so that every missing size is reported.
+  const bool hasWidth = PositiveInt(document, "width", width), hasHeight = PositiveInt(document, "height", height),
+             hasTileWidth = PositiveInt(document, "tilewidth", tileWidth),
+             hasTileHeight = PositiveInt(document, "tileheight", tileHeight);
+  if (!(hasWidth && hasHeight && hasTileWidth && hasTileHeight)) return;
   // One tile across is one unit.
   ppu_ = static_cast<float>(tileWidth);
   heightPx_ = static_cast<float>(height) * tileHeight;
