@@ -58,8 +58,8 @@ void LevelLoader::Awake() {
 }
 
 void LevelLoader::InitialiseAnalytics() {
-  // The progression SDK's start-up belongs to the analytics module (its Analytics component);
-  // a repeated initialisation is harmless there. Nothing to do until it is merged.
+  // Does nothing: the game has no analytics component, which is where the progression SDK's
+  // start-up belongs (a repeated initialisation is harmless there).
 }
 
 void LevelLoader::Start() {

@@ -13,7 +13,7 @@ class Coin : public Component {
 
   void OnTriggerEnter(Collider& other) override;
 
-  // Spawns the pooled coin effect. The pool (ObjectPoolManager, game/pool) is wired here once merged.
+  // Spawns the coin effect from the ObjectPoolManager's coin effect pool, if the scene has one.
   static void SpawnCoinEffect(Vector3 position);
 };
 

@@ -55,8 +55,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Adopt() {
-  if (controller_.controller == active_) return;
-  active_ = controller_.controller;
+  if (controller_.asset == active_) return;
+  active_ = controller_.asset;
   ++generation_;
   bound_ = false;
   fade_ = Fade::None;

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/AnimatorUpdateMode.h"
-#include "platform/anim/ControllerHandle.h"
 #include "platform/anim/PoseBinding.h"
 #include "platform/core/Component.h"
 

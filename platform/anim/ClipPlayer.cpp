@@ -27,7 +27,7 @@ void ClipPlayer::OnEnable() {
 }
 
 void ClipPlayer::Start() {
-  if (clip_.clip != bound_) Bind();
+  if (clip_.asset != bound_) Bind();
 }
 
 void ClipPlayer::OnDestroy() {
@@ -46,7 +46,7 @@ void ClipPlayer::SetClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 void ClipPlayer::Bind() {
-  bound_ = clip_.clip;
+  bound_ = clip_.asset;
   time_ = 0;
   fresh_ = true;
   ++generation_;
@@ -67,7 +67,7 @@ void ClipPlayer::setPlaybackTime(float seconds) {
 }
 
 void ClipPlayer::Tick(float deltaSeconds) {
-  if (clip_.clip != bound_) Bind();
+  if (clip_.asset != bound_) Bind();
   if (!bound_) return;
   const double step = static_cast<double>(deltaSeconds) * std::max(speed, 0.f);
   if (!(step > 0)) return;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/AnimatorUpdateMode.h"
-#include "platform/anim/ClipHandle.h"
 #include "platform/anim/PoseBinding.h"
 #include "platform/core/Component.h"
 
@@ -31,7 +31,7 @@ class ClipPlayer : public Component {
   void Play() { setEnabled(true); }
   void Stop() { setEnabled(false); }
   void Rewind() { setPlaybackTime(0); }
-  bool isPlaying() const { return isActiveAndEnabled() && clip_.clip != nullptr; }
+  bool isPlaying() const { return isActiveAndEnabled() && clip_.asset != nullptr; }
   // Continuous clip time (a looping clip at 2.5 lengths is halfway through its third pass).
   float playbackTime() const { return static_cast<float>(time_); }
   void setPlaybackTime(float seconds);

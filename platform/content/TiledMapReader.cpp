@@ -30,6 +30,25 @@ struct Property {
   json value;  // converted: refs as {"ref": "id"}, files relative to the content root
 };
 
+// The reserved properties of an object, taken out of its list before the rest become overrides.
+struct Reserved {
+  bool keepPrefabSize = false;
+  std::string pathSetting;  // a polyline's "path": the "Component.setting" its points go to
+};
+
+// A map object's geometry: what Tiled wrote, and what it comes to in level units.
+struct Shape {
+  enum class Kind { Rectangle, Ellipse, Point, Polygon, Polyline };
+  Kind kind = Kind::Rectangle;
+  const json* points = nullptr;  // Polygon, Polyline: as written
+  float x = 0, y = 0;            // pixels, the enclosing layers' offsets included
+  float width = 0, height = 0;   // pixels
+  float degrees = 0, cosine = 1, sine = 0;
+  Vector2 position{};           // where the object's root stands
+  std::vector<Vector2> extent;  // the points it covers
+  json handed = json::array();  // to the prefab: polygon points local, polyline points in level units
+};
+
 // The component types on the root object a description makes, in order.
 void RootTypes(const ObjectTree::ObjectDesc& d, std::vector<const TypeInfo*>& out) {
   if (d.prefab) {
@@ -74,9 +93,31 @@ class Reader {
   void Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>* available, const std::string& property,
                 const json& value, const std::string& place);
   void ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& summary);
+  void Identify(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s);
+  Reserved TakeReserved(std::vector<Property>& props, const std::string& place);
+  Shape ReadShape(const Entry& e, const std::string& place);
+  void ReadPoints(Shape& shape, const std::string& place);
+  void ReadPoint(Shape& shape);
+  void ReadRectangle(Shape& shape);
+  void Place(const Shape& shape, ObjectTree::ObjectDesc& d, TiledMap::Object& s);
+  void ReadMarker(const json& object, const std::vector<Property>& props, const std::string& place);
+  bool AttachPrefab(ObjectTree::ObjectDesc& d, TiledMap::Object& s, std::vector<const TypeInfo*>& available);
+  void HandShape(const Shape& shape, const Reserved& reserved, ObjectTree::ObjectDesc& d,
+                 const std::vector<const TypeInfo*>& available, const TiledMap::Object& s);
+  void HandPolygon(const Shape& shape, ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>& available,
+                   const TiledMap::Object& s);
+  void HandPolyline(const Shape& shape, const Reserved& reserved, ObjectTree::ObjectDesc& d,
+                    const std::vector<const TypeInfo*>& available, const std::string& place);
+  void HandRectangle(const Shape& shape, ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>& available,
+                     const std::string& place);
 
   // Tiled pixels (y down from the map's top-left) to level units (y up from its bottom-left).
   Vector2 ToLevel(float px, float py) const { return {px / ppu_, (heightPx_ - py) / ppu_}; }
+  // A point (dx, dy) pixels from the object's origin in its own frame; Tiled rotates clockwise
+  // (y down) about the object's (x, y).
+  Vector2 At(const Shape& shape, float dx, float dy) const {
+    return ToLevel(shape.x + dx * shape.cosine - dy * shape.sine, shape.y + dx * shape.sine + dy * shape.cosine);
+  }
 
   ContentLibrary& library_;
   TiledMap& map_;
@@ -257,6 +298,22 @@ void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInf
 }
 
 void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {
+  Identify(e, d, s);
+  const std::string& place = s.place;
+  std::vector<Property> props = ReadProperties(*e.object, place);
+  const Reserved reserved = TakeReserved(props, place);
+  const Shape shape = ReadShape(e, place);
+  Place(shape, d, s);
+  if (s.className.empty()) return ReadMarker(*e.object, props, place);
+  std::vector<const TypeInfo*> available;
+  if (!AttachPrefab(d, s, available)) return;
+  HandShape(shape, reserved, d, available, s);
+  // Written properties win over what the shape gave.
+  for (const Property& p : props) Override(d, &available, p.name, p.value, place);
+}
+
+// The summary's and the description's names, place, class and visibility.
+void Reader::Identify(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {
   const json& o = *e.object;
   s.id = o["id"].get<int>();
   s.name = Text(o, "name");
@@ -265,28 +322,18 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
   for (const char* key : {"class", "type"})
     if (s.className.empty() && o.contains(key) && o[key].is_string()) s.className = o[key].get<std::string>();
   s.active = e.visible && Flag(o, "visible", true);
-  const std::string& place = s.place;
 
   d.id = std::to_string(s.id);
-  d.place = place;
+  d.place = s.place;
   d.name = !s.name.empty() ? s.name : !s.className.empty() ? s.className : "Marker";
   if (!s.active) d.active = false;
 
   for (const char* unsupported : {"gid", "template", "text"})
-    if (o.contains(unsupported)) Error(place, std::string("\"") + unsupported + "\" objects are not supported");
+    if (o.contains(unsupported)) Error(s.place, std::string("\"") + unsupported + "\" objects are not supported");
+}
 
-  const bool point = Flag(o, "point", false), ellipse = Flag(o, "ellipse", false);
-  const json* polygon = o.contains("polygon") ? &o["polygon"] : nullptr;
-  const json* polyline = o.contains("polyline") ? &o["polyline"] : nullptr;
-  const float x = Number(o, "x") + e.offsetX, y = Number(o, "y") + e.offsetY;
-  const float w = Number(o, "width"), h = Number(o, "height"), degrees = Number(o, "rotation");
-  const float rad = degrees * 3.14159265358979f / 180, c = std::cos(rad), sn = std::sin(rad);
-  // Tiled rotates clockwise (y down) about the object's (x, y).
-  auto at = [&](float dx, float dy) { return ToLevel(x + dx * c - dy * sn, y + dx * sn + dy * c); };
-
-  std::vector<Property> props = ReadProperties(o, place);
-  bool keepPrefabSize = false;
-  std::string pathSetting;
+Reserved Reader::TakeReserved(std::vector<Property>& props, const std::string& place) {
+  Reserved reserved;
   for (auto it = props.begin(); it != props.end();) {
     if (it->name == kKeepPrefabSize || it->name == kPath) {
       bool isBool = it->name == kKeepPrefabSize;
@@ -294,96 +341,163 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
         Error(place + ": property '" + it->name + "'",
               isBool ? "expected a bool" : "expected a string \"Component.setting\"");
       else if (isBool)
-        keepPrefabSize = it->value.get<bool>();
+        reserved.keepPrefabSize = it->value.get<bool>();
       else
-        pathSetting = it->value.get<std::string>();
+        reserved.pathSetting = it->value.get<std::string>();
       it = props.erase(it);
     } else {
       ++it;
     }
   }
+  return reserved;
+}
 
-  // Geometry: the root's position, the extent, and what the shape hands to the prefab.
-  std::vector<Vector2> extent;
-  json shapePoints = json::array();  // polygon: local; polyline: level units
-  const json* points = polygon ? polygon : polyline;
-  if (points) {
-    const size_t least = polygon ? 3 : 2;
-    if (!points->is_array() || points->size() < least) {
-      Error(place, std::string("expected a list of at least ") + (polygon ? "three" : "two") + " points in \"" +
-                       (polygon ? "polygon" : "polyline") + "\"");
-    } else {
-      for (const json& p : *points) {
-        float px = Number(p, "x"), py = Number(p, "y");
-        Vector2 level = at(px, py);
-        extent.push_back(level);
-        if (polygon)
-          shapePoints.push_back({px / ppu_, -py / ppu_});
-        else
-          shapePoints.push_back({level.x, level.y});
-      }
-    }
-    s.position = ToLevel(x, y);
-  } else if (point) {
-    s.position = ToLevel(x, y);
-    extent.push_back(s.position);
+Shape Reader::ReadShape(const Entry& e, const std::string& place) {
+  const json& o = *e.object;
+  Shape shape;
+  shape.x = Number(o, "x") + e.offsetX;
+  shape.y = Number(o, "y") + e.offsetY;
+  shape.width = Number(o, "width");
+  shape.height = Number(o, "height");
+  shape.degrees = Number(o, "rotation");
+  const float rad = shape.degrees * 3.14159265358979f / 180;
+  shape.cosine = std::cos(rad);
+  shape.sine = std::sin(rad);
+  if (o.contains("polygon")) {
+    shape.kind = Shape::Kind::Polygon;
+    shape.points = &o["polygon"];
+    ReadPoints(shape, place);
+  } else if (o.contains("polyline")) {
+    shape.kind = Shape::Kind::Polyline;
+    shape.points = &o["polyline"];
+    ReadPoints(shape, place);
+  } else if (Flag(o, "point", false)) {
+    shape.kind = Shape::Kind::Point;
+    ReadPoint(shape);
   } else {
-    // Rectangles and ellipses: the pivot is the bottom centre, where a character's feet are.
-    s.position = at(w / 2, h);
-    const float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    for (auto& corner : corners) extent.push_back(at(corner[0], corner[1]));
+    shape.kind = Flag(o, "ellipse", false) ? Shape::Kind::Ellipse : Shape::Kind::Rectangle;
+    ReadRectangle(shape);
   }
-  s.min = s.max = extent.empty() ? s.position : extent.front();
-  for (Vector2 p : extent) {
+  return shape;
+}
+
+// Polygons and polylines: the root stands at the object's origin, the points are handed on.
+void Reader::ReadPoints(Shape& shape, const std::string& place) {
+  const bool polygon = shape.kind == Shape::Kind::Polygon;
+  shape.position = ToLevel(shape.x, shape.y);
+  if (!shape.points->is_array() || shape.points->size() < (polygon ? 3u : 2u)) {
+    Error(place, std::string("expected a list of at least ") + (polygon ? "three" : "two") + " points in \"" +
+                     (polygon ? "polygon" : "polyline") + "\"");
+    return;
+  }
+  for (const json& p : *shape.points) {
+    float px = Number(p, "x"), py = Number(p, "y");
+    Vector2 level = At(shape, px, py);
+    shape.extent.push_back(level);
+    if (polygon)
+      shape.handed.push_back({px / ppu_, -py / ppu_});
+    else
+      shape.handed.push_back({level.x, level.y});
+  }
+}
+
+void Reader::ReadPoint(Shape& shape) {
+  shape.position = ToLevel(shape.x, shape.y);
+  shape.extent.push_back(shape.position);
+}
+
+// Rectangles and ellipses: the pivot is the bottom centre, where a character's feet are.
+void Reader::ReadRectangle(Shape& shape) {
+  const float w = shape.width, h = shape.height;
+  shape.position = At(shape, w / 2, h);
+  const float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  for (auto& corner : corners) shape.extent.push_back(At(shape, corner[0], corner[1]));
+}
+
+// The root's position and turn, and the summary's bounds.
+void Reader::Place(const Shape& shape, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {
+  s.position = shape.position;
+  s.min = s.max = shape.extent.empty() ? s.position : shape.extent.front();
+  for (Vector2 p : shape.extent) {
     s.min = {std::min(s.min.x, p.x), std::min(s.min.y, p.y)};
     s.max = {std::max(s.max.x, p.x), std::max(s.max.y, p.y)};
   }
   d.position = Vector3{s.position.x, s.position.y, 0};
-  if (degrees != 0) d.rotation = Vector3{0, 0, -degrees};
+  if (shape.degrees != 0) d.rotation = Vector3{0, 0, -shape.degrees};
+}
 
-  if (s.className.empty()) {
-    if (!point) {
-      Error(place, "the object has no class (the name of a prefab); only points may go without, as markers");
-      return;
-    }
-    for (const Property& p : props) Error(place + ": property '" + p.name + "'", "a marker point has no components");
+// An object without a class: only a point may be one, as a marker other objects refer to.
+void Reader::ReadMarker(const json& object, const std::vector<Property>& props, const std::string& place) {
+  if (!Flag(object, "point", false)) {
+    Error(place, "the object has no class (the name of a prefab); only points may go without, as markers");
     return;
   }
+  for (const Property& p : props) Error(place + ": property '" + p.name + "'", "a marker point has no components");
+}
+
+// The class names the prefab; available gets the component types on its root.
+bool Reader::AttachPrefab(ObjectTree::ObjectDesc& d, TiledMap::Object& s, std::vector<const TypeInfo*>& available) {
   s.prefabPath = s.className.find('/') != std::string::npos ? s.className : "prefabs/" + s.className + ".json";
   std::string error;
   PrefabRef prefab = library_.LoadPrefab(s.prefabPath, &error);
   if (!prefab) {
-    Error(place, "class '" + s.className + "': " + error);
-    return;
+    Error(s.place, "class '" + s.className + "': " + error);
+    return false;
   }
   d.prefab = prefab.tree();
   d.prefabPath = s.prefabPath;
-  std::vector<const TypeInfo*> available;
   RootTypes(d, available);
+  return true;
+}
 
-  if (polygon) {
-    if (Has(available, "PolygonCollider2D"))
-      Override(d, &available, "PolygonCollider2D.points", shapePoints, place);
-    else
-      Error(place, "a polygon needs a PolygonCollider2D on prefab '" + s.prefabPath + "'");
-  } else if (polyline) {
-    if (pathSetting.empty())
-      Error(place,
-            "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
-    else
-      Override(d, &available, pathSetting, shapePoints, place);
-  } else if (!point && w > 0 && h > 0 && !keepPrefabSize) {
-    json offset = {0, h / 2 / ppu_};
-    if (ellipse && Has(available, "CircleCollider2D")) {
-      Override(d, &available, "CircleCollider2D.radius", std::min(w, h) / 2 / ppu_, place);
-      Override(d, &available, "CircleCollider2D.offset", offset, place);
-    } else if (Has(available, "BoxCollider2D")) {
-      Override(d, &available, "BoxCollider2D.size", json{w / ppu_, h / ppu_}, place);
-      Override(d, &available, "BoxCollider2D.offset", offset, place);
-    }
+// What the shape gives the prefab's settings: collider points, a path, or a collider's size.
+void Reader::HandShape(const Shape& shape, const Reserved& reserved, ObjectTree::ObjectDesc& d,
+                       const std::vector<const TypeInfo*>& available, const TiledMap::Object& s) {
+  switch (shape.kind) {
+    case Shape::Kind::Polygon:
+      HandPolygon(shape, d, available, s);
+      break;
+    case Shape::Kind::Polyline:
+      HandPolyline(shape, reserved, d, available, s.place);
+      break;
+    case Shape::Kind::Rectangle:
+    case Shape::Kind::Ellipse:
+      if (!reserved.keepPrefabSize) HandRectangle(shape, d, available, s.place);
+      break;
+    case Shape::Kind::Point:
+      break;
   }
-  // Written properties win over what the shape gave.
-  for (const Property& p : props) Override(d, &available, p.name, p.value, place);
+}
+
+void Reader::HandPolygon(const Shape& shape, ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>& available,
+                         const TiledMap::Object& s) {
+  if (Has(available, "PolygonCollider2D"))
+    Override(d, &available, "PolygonCollider2D.points", shape.handed, s.place);
+  else
+    Error(s.place, "a polygon needs a PolygonCollider2D on prefab '" + s.prefabPath + "'");
+}
+
+void Reader::HandPolyline(const Shape& shape, const Reserved& reserved, ObjectTree::ObjectDesc& d,
+                          const std::vector<const TypeInfo*>& available, const std::string& place) {
+  if (reserved.pathSetting.empty())
+    Error(place, "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
+  else
+    Override(d, &available, reserved.pathSetting, shape.handed, place);
+}
+
+// A sized rectangle or ellipse sizes the prefab's box or circle collider, unless keepPrefabSize.
+void Reader::HandRectangle(const Shape& shape, ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>& available,
+                           const std::string& place) {
+  const float w = shape.width, h = shape.height;
+  if (!(w > 0 && h > 0)) return;
+  json offset = {0, h / 2 / ppu_};
+  if (shape.kind == Shape::Kind::Ellipse && Has(available, "CircleCollider2D")) {
+    Override(d, &available, "CircleCollider2D.radius", std::min(w, h) / 2 / ppu_, place);
+    Override(d, &available, "CircleCollider2D.offset", offset, place);
+  } else if (Has(available, "BoxCollider2D")) {
+    Override(d, &available, "BoxCollider2D.size", json{w / ppu_, h / ppu_}, place);
+    Override(d, &available, "BoxCollider2D.offset", offset, place);
+  }
 }
 
 void Reader::Run(const json& document) {
@@ -395,9 +509,11 @@ void Reader::Run(const json& document) {
     Error("orientation", "only orthogonal maps are supported, found " + it->dump());
   if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
-  bool sized = PositiveInt(document, "width", width) & PositiveInt(document, "height", height) &
-               PositiveInt(document, "tilewidth", tileWidth) & PositiveInt(document, "tileheight", tileHeight);
-  if (!sized) return;
+  // All four are checked, in this order, so that every missing size is reported.
+  const bool hasWidth = PositiveInt(document, "width", width), hasHeight = PositiveInt(document, "height", height),
+             hasTileWidth = PositiveInt(document, "tilewidth", tileWidth),
+             hasTileHeight = PositiveInt(document, "tileheight", tileHeight);
+  if (!(hasWidth && hasHeight && hasTileWidth && hasTileHeight)) return;
   // One tile across is one unit.
   ppu_ = static_cast<float>(tileWidth);
   heightPx_ = static_cast<float>(height) * tileHeight;

@@ -21,13 +21,18 @@ constexpr double kTimeTolerance = 1e-9;
 
 constexpr std::array<const char*, 7> kKinds = {"down", "up", "tap", "axis", "pointer", "press", "release"};
 
-struct Reader {
-  std::string_view file;
-  size_t index = 0;
-  std::string* error = nullptr;
+}  // namespace
 
+class InputScript::Reader {
+ public:
+  Reader(std::string_view file, std::string& error, std::vector<Entry>& out) : file_(file), error_(error), out_(out) {}
+
+  // Appends the entries of events[index] (two for a tap); false with the message set.
+  bool Event(const json& e, size_t index);
+
+ private:
   bool Fail(const std::string& what) {
-    *error = std::string(file) + ": events[" + std::to_string(index) + "]: " + what;
+    error_ = std::string(file_) + ": events[" + std::to_string(index_) + "]: " + what;
     return false;
   }
   bool OnlyFields(const json& e, std::initializer_list<const char*> allowed) {
@@ -52,9 +57,127 @@ struct Reader {
     out = v.get<std::string>();
     return true;
   }
+  bool ReadTime(const json& e, double& out);
+  // The one field of kKinds the event has; null with the message set when it has none or several.
+  const char* ReadKind(const json& e);
+
+  bool ReadKey(const json& e, const char* kind, Entry entry);  // down, up, tap
+  bool ReadAxis(const json& e, Entry entry);
+  bool ReadPointer(const json& e, Entry entry);
+  bool ReadScreenButton(const json& e, const char* kind, Entry entry);  // press, release
+
+  std::string_view file_;
+  std::string& error_;
+  std::vector<Entry>& out_;
+  size_t index_ = 0;
 };
 
-}  // namespace
+bool InputScript::Reader::Event(const json& e, size_t index) {
+  index_ = index;
+  if (!e.is_object()) return Fail(std::string("expected an object, found ") + e.type_name());
+  Entry entry;
+  if (!ReadTime(e, entry.time)) return false;
+  const char* kind = ReadKind(e);
+  if (!kind) return false;
+  const std::string_view k = kind;
+  if (k == "down" || k == "up" || k == "tap") return ReadKey(e, kind, std::move(entry));
+  if (k == "axis") return ReadAxis(e, std::move(entry));
+  if (k == "pointer") return ReadPointer(e, std::move(entry));
+  return ReadScreenButton(e, kind, std::move(entry));
+}
+
+bool InputScript::Reader::ReadTime(const json& e, double& out) {
+  if (!Number(e, "t", out, true)) return false;
+  if (!(out >= 0) || !std::isfinite(out)) return Fail("\"t\" must be a time of 0 seconds or more");
+  return true;
+}
+
+const char* InputScript::Reader::ReadKind(const json& e) {
+  const char* kind = nullptr;
+  for (const char* k : kKinds)
+    if (e.contains(k)) {
+      if (kind) {
+        Fail(std::string("has both \"") + kind + "\" and \"" + k + "\"; one event does one thing");
+        return nullptr;
+      }
+      kind = k;
+    }
+  if (!kind) Fail("needs one of \"down\", \"up\", \"tap\", \"axis\", \"pointer\", \"press\", \"release\"");
+  return kind;
+}
+
+bool InputScript::Reader::ReadKey(const json& e, const char* kind, Entry entry) {
+  const std::string_view k = kind;
+  if (!OnlyFields(e, {"t", kind, "hold"})) return false;
+  if (k != "tap" && e.contains("hold")) return Fail("\"hold\" belongs to a \"tap\"");
+  std::string name;
+  if (!Text(e, kind, name)) return false;
+  entry.event.key = Input::ResolveKeyOrButton(name);
+  if (entry.event.key == Key::None) return Fail("unknown key or button '" + name + "'");
+  if (k != "tap") {
+    entry.event.type = k == "down" ? InputEventType::KeyDown : InputEventType::KeyUp;
+    out_.push_back(std::move(entry));
+    return true;
+  }
+  double hold = kDefaultTapHold;
+  if (!Number(e, "hold", hold, false)) return false;
+  if (!(hold >= 0) || !std::isfinite(hold)) return Fail("\"hold\" must be 0 seconds or more");
+  entry.event.type = InputEventType::KeyDown;
+  Entry up = entry;
+  up.time = entry.time + hold;
+  up.event.type = InputEventType::KeyUp;
+  out_.push_back(std::move(entry));
+  out_.push_back(std::move(up));
+  return true;
+}
+
+bool InputScript::Reader::ReadAxis(const json& e, Entry entry) {
+  if (!OnlyFields(e, {"t", "axis", "value"})) return false;
+  std::string name;
+  if (!Text(e, "axis", name)) return false;
+  if (!GamepadAxisFromName(name, entry.event.axis))
+    return Fail("unknown axis '" + name + "' (game pad axes: \"gamepad left x\", \"gamepad left y\", ...)");
+  double v = 0;
+  if (!Number(e, "value", v, true)) return false;
+  if (!(v >= -1 && v <= 1)) return Fail("\"value\" must lie in [-1, 1]");
+  entry.event.type = InputEventType::GamepadAxis;
+  entry.event.value = static_cast<float>(v);
+  out_.push_back(std::move(entry));
+  return true;
+}
+
+bool InputScript::Reader::ReadPointer(const json& e, Entry entry) {
+  if (!OnlyFields(e, {"t", "pointer", "id", "x", "y"})) return false;
+  const json& phase = e.at("pointer");
+  const std::string p = phase.is_string() ? phase.get<std::string>() : std::string();
+  if (p == "down")
+    entry.event.type = InputEventType::PointerDown;
+  else if (p == "up")
+    entry.event.type = InputEventType::PointerUp;
+  else if (p == "move")
+    entry.event.type = InputEventType::PointerMove;
+  else
+    return Fail("\"pointer\" must be \"down\", \"up\" or \"move\"");
+  if (auto id = e.find("id"); id != e.end()) {
+    if (!id->is_number_integer() || id->get<int64_t>() < -998 || id->get<int64_t>() > 1'000'000)
+      return Fail("\"id\" must be a whole number from -998 up (-1 is the mouse; -999 means no pointer)");
+    entry.event.pointerId = id->get<int>();
+  }
+  double x = 0, y = 0;
+  if (!Number(e, "x", x, true) || !Number(e, "y", y, true)) return false;
+  entry.event.position = {static_cast<float>(x), static_cast<float>(y)};
+  out_.push_back(std::move(entry));
+  return true;
+}
+
+bool InputScript::Reader::ReadScreenButton(const json& e, const char* kind, Entry entry) {
+  if (!OnlyFields(e, {"t", kind})) return false;
+  if (!Text(e, kind, entry.name)) return false;
+  entry.event.type =
+      std::string_view(kind) == "press" ? InputEventType::ScreenButtonPress : InputEventType::ScreenButtonRelease;
+  out_.push_back(std::move(entry));
+  return true;
+}
 
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -67,8 +190,7 @@ std::unique_ptr<InputScript> InputScript::Load(const std::string& path, std::str
   return Parse(text.str(), path, error);
 }
 
-std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName,
-                                                std::string& error) {
+std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
   json root;
   try {
     root = json::parse(text);
@@ -88,113 +210,9 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
     }
 
   auto script = std::make_unique<InputScript>();
-  Reader r{fileName, 0, &error};
-  for (r.index = 0; r.index < events->size(); ++r.index) {
-    const json& e = (*events)[r.index];
-    if (!e.is_object()) {
-      r.Fail(std::string("expected an object, found ") + e.type_name());
-      return nullptr;
-    }
-    double t = 0;
-    if (!r.Number(e, "t", t, true)) return nullptr;
-    if (!(t >= 0) || !std::isfinite(t)) {
-      r.Fail("\"t\" must be a time of 0 seconds or more");
-      return nullptr;
-    }
-    const char* kind = nullptr;
-    for (const char* k : kKinds)
-      if (e.contains(k)) {
-        if (kind) {
-          r.Fail(std::string("has both \"") + kind + "\" and \"" + k + "\"; one event does one thing");
-          return nullptr;
-        }
-        kind = k;
-      }
-    if (!kind) {
-      r.Fail("needs one of \"down\", \"up\", \"tap\", \"axis\", \"pointer\", \"press\", \"release\"");
-      return nullptr;
-    }
-    std::string_view k = kind;
-    Entry entry;
-    entry.time = t;
-
-    if (k == "down" || k == "up" || k == "tap") {
-      if (!r.OnlyFields(e, {"t", kind, "hold"})) return nullptr;
-      if (k != "tap" && e.contains("hold")) {
-        r.Fail("\"hold\" belongs to a \"tap\"");
-        return nullptr;
-      }
-      std::string name;
-      if (!r.Text(e, kind, name)) return nullptr;
-      Key key = Input::ResolveKeyOrButton(name);
-      if (key == Key::None) {
-        r.Fail("unknown key or button '" + name + "'");
-        return nullptr;
-      }
-      entry.event.key = key;
-      if (k != "tap") {
-        entry.event.type = k == "down" ? InputEventType::KeyDown : InputEventType::KeyUp;
-        script->entries_.push_back(std::move(entry));
-        continue;
-      }
-      double hold = kDefaultTapHold;
-      if (!r.Number(e, "hold", hold, false)) return nullptr;
-      if (!(hold >= 0) || !std::isfinite(hold)) {
-        r.Fail("\"hold\" must be 0 seconds or more");
-        return nullptr;
-      }
-      entry.event.type = InputEventType::KeyDown;
-      Entry up = entry;
-      up.time = t + hold;
-      up.event.type = InputEventType::KeyUp;
-      script->entries_.push_back(std::move(entry));
-      script->entries_.push_back(std::move(up));
-    } else if (k == "axis") {
-      if (!r.OnlyFields(e, {"t", "axis", "value"})) return nullptr;
-      std::string name;
-      if (!r.Text(e, "axis", name)) return nullptr;
-      if (!GamepadAxisFromName(name, entry.event.axis)) {
-        r.Fail("unknown axis '" + name + "' (game pad axes: \"gamepad left x\", \"gamepad left y\", ...)");
-        return nullptr;
-      }
-      double v = 0;
-      if (!r.Number(e, "value", v, true)) return nullptr;
-      if (!(v >= -1 && v <= 1)) {
-        r.Fail("\"value\" must lie in [-1, 1]");
-        return nullptr;
-      }
-      entry.event.type = InputEventType::GamepadAxis;
-      entry.event.value = static_cast<float>(v);
-      script->entries_.push_back(std::move(entry));
-    } else if (k == "pointer") {
-      if (!r.OnlyFields(e, {"t", "pointer", "id", "x", "y"})) return nullptr;
-      const json& phase = e.at("pointer");
-      std::string p = phase.is_string() ? phase.get<std::string>() : std::string();
-      if (p == "down") entry.event.type = InputEventType::PointerDown;
-      else if (p == "up") entry.event.type = InputEventType::PointerUp;
-      else if (p == "move") entry.event.type = InputEventType::PointerMove;
-      else {
-        r.Fail("\"pointer\" must be \"down\", \"up\" or \"move\"");
-        return nullptr;
-      }
-      if (auto id = e.find("id"); id != e.end()) {
-        if (!id->is_number_integer() || id->get<int64_t>() < -998 || id->get<int64_t>() > 1'000'000) {
-          r.Fail("\"id\" must be a whole number from -998 up (-1 is the mouse; -999 means no pointer)");
-          return nullptr;
-        }
-        entry.event.pointerId = id->get<int>();
-      }
-      double x = 0, y = 0;
-      if (!r.Number(e, "x", x, true) || !r.Number(e, "y", y, true)) return nullptr;
-      entry.event.position = {static_cast<float>(x), static_cast<float>(y)};
-      script->entries_.push_back(std::move(entry));
-    } else {  // press, release
-      if (!r.OnlyFields(e, {"t", kind})) return nullptr;
-      if (!r.Text(e, kind, entry.name)) return nullptr;
-      entry.event.type = k == "press" ? InputEventType::ScreenButtonPress : InputEventType::ScreenButtonRelease;
-      script->entries_.push_back(std::move(entry));
-    }
-  }
+  Reader reader(fileName, error, script->entries_);
+  for (size_t i = 0; i < events->size(); ++i)
+    if (!reader.Event((*events)[i], i)) return nullptr;
   // Stable: equal times keep file order, and a tap's up stays after its down.
   std::stable_sort(script->entries_.begin(), script->entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.time < b.time; });

@@ -28,6 +28,7 @@ class InputScript final : public InputSource {
   static constexpr double kDefaultTapHold = 0.1;
 
  private:
+  class Reader;  // the parser of one file, one function per event kind
   struct Entry {
     double time = 0;
     InputEvent event;

@@ -56,53 +56,41 @@ Tween Tweener::Add(Entry&& entry) {
   return Tween(this, e->id);
 }
 
-namespace {
-template <typename Entry>
-Entry ObjectEntry(SceneObject& object, Vector3 goal, float duration) {
+Tweener::Entry Tweener::ObjectEntry(SceneObject& object, Property property, Vector3 goal, float duration,
+                                    RotateMode mode) {
   Entry e;
+  e.property = property;
   e.object = &object;
   e.hasObject = true;
+  e.rotateMode = mode;
   e.goal = goal;
   e.duration = duration;
   return e;
 }
-}  // namespace
+
+Tween Tweener::ObjectTween(SceneObject& object, Property property, Vector3 goal, float duration, RotateMode mode) {
+  if (object.destroyed()) return {};
+  return Add(ObjectEntry(object, property, goal, duration, mode));
+}
 
 Tween Tweener::MoveTo(SceneObject& object, Vector3 position, float duration) {
-  if (object.destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(object, position, duration);
-  e.property = Property::Position;
-  return Add(std::move(e));
+  return ObjectTween(object, Property::Position, position, duration);
 }
 
 Tween Tweener::LocalMoveTo(SceneObject& object, Vector3 localPosition, float duration) {
-  if (object.destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(object, localPosition, duration);
-  e.property = Property::LocalPosition;
-  return Add(std::move(e));
+  return ObjectTween(object, Property::LocalPosition, localPosition, duration);
 }
 
 Tween Tweener::RotateTo(SceneObject& object, Vector3 degrees, float duration, RotateMode mode) {
-  if (object.destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(object, degrees, duration);
-  e.property = Property::Rotation;
-  e.rotateMode = mode;
-  return Add(std::move(e));
+  return ObjectTween(object, Property::Rotation, degrees, duration, mode);
 }
 
 Tween Tweener::LocalRotateTo(SceneObject& object, Vector3 degrees, float duration, RotateMode mode) {
-  if (object.destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(object, degrees, duration);
-  e.property = Property::LocalRotation;
-  e.rotateMode = mode;
-  return Add(std::move(e));
+  return ObjectTween(object, Property::LocalRotation, degrees, duration, mode);
 }
 
 Tween Tweener::ScaleTo(SceneObject& object, Vector3 localScale, float duration) {
-  if (object.destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(object, localScale, duration);
-  e.property = Property::LocalScale;
-  return Add(std::move(e));
+  return ObjectTween(object, Property::LocalScale, localScale, duration);
 }
 
 Tween Tweener::FadeTo(SceneObject& object, float alpha, float duration) {
@@ -116,8 +104,7 @@ Tween Tweener::FadeTo(SceneObject& object, float alpha, float duration) {
 Tween Tweener::FadeTo(Fadeable& target, float alpha, float duration) {
   auto* c = dynamic_cast<Component*>(&target);
   if (!c || c->destroyed()) return {};
-  Entry e = ObjectEntry<Entry>(c->object(), {alpha, 0, 0}, duration);
-  e.property = Property::Alpha;
+  Entry e = ObjectEntry(c->object(), Property::Alpha, {alpha, 0, 0}, duration);
   e.fadeComponent = c;
   e.fadeable = &target;
   return Add(std::move(e));

@@ -113,6 +113,12 @@ class Tweener final : public WorldSystem {
     std::function<void(float)> setter;
   };
 
+  // Every tween of one object's property starts here; FloatTo alone builds its own entry.
+  static Entry ObjectEntry(SceneObject& object, Property property, Vector3 goal, float duration,
+                           RotateMode mode = RotateMode::Shortest);
+  // A destroyed object gives an empty handle and no tween.
+  Tween ObjectTween(SceneObject& object, Property property, Vector3 goal, float duration,
+                    RotateMode mode = RotateMode::Shortest);
   Tween Add(Entry&& entry);
   Entry* Find(uint64_t id) const;  // alive entries only
   bool TargetGone(const Entry& e) const;

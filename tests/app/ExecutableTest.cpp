@@ -79,11 +79,4 @@ TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {
   EXPECT_TRUE(Report()["store"].empty());
 }
 
-TEST_F(ExecutableTest, SameSeedAndInputGiveTheSameLog) {
-  ProcessRun a = Exec("--headless --scene Sample --seconds 3 --seed 7 --save-dir " + dir.string());
-  ProcessRun b = Exec("--headless --scene Sample --seconds 3 --seed 7 --save-dir " + dir.string());
-  ASSERT_EQ(a.status, 0);
-  EXPECT_EQ(a.output, b.output);
-}
-
 }  // namespace

@@ -2,42 +2,22 @@
 // level NN of the Game scene must reach the exit and bank the run's coins.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <ostream>
-#include <regex>
 #include <string>
-#include <vector>
 
 #include "tests/support/GameRun.h"
+#include "tests/support/ShippedLevels.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct LevelReplay {
-  std::string name;  // "level03"
-  int index = 0;     // 2
-};
+using bv::test::ShippedLevel;
 
-void PrintTo(const LevelReplay& level, std::ostream* out) { *out << level.name; }
-
-std::vector<LevelReplay> ShippedLevels() {
-  std::vector<LevelReplay> out;
-  const std::regex pattern("level([0-9]{2})\\.tmj");
-  for (const auto& entry : fs::directory_iterator(fs::path(BRENVOLT_SOURCE_CONTENT) / "levels")) {
-    std::smatch m;
-    const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, m, pattern)) out.push_back({entry.path().stem().string(), std::stoi(m[1]) - 1});
-  }
-  std::sort(out.begin(), out.end(), [](const LevelReplay& a, const LevelReplay& b) { return a.index < b.index; });
-  return out;
-}
-
-class LevelReplayTest : public testing::TestWithParam<LevelReplay> {};
+class LevelReplayTest : public testing::TestWithParam<ShippedLevel> {};
 
 TEST_P(LevelReplayTest, TheReplayFinishesTheLevelAndBanksItsCoins) {
-  const LevelReplay& level = GetParam();
-  const fs::path replay = fs::path(BRENVOLT_SOURCE_TESTS) / "replays" / (level.name + ".json");
+  const ShippedLevel& level = GetParam();
+  const fs::path replay = level.replay();
   ASSERT_TRUE(fs::exists(replay)) << "every level ships with a replay: " << replay;
   const fs::path dir = bv::test::FreshTempDir("replay-" + level.name);
   // A level is at most 90 s for a good player; the replay gets a little more.
@@ -51,7 +31,7 @@ TEST_P(LevelReplayTest, TheReplayFinishesTheLevelAndBanksItsCoins) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelReplayTest, testing::ValuesIn(ShippedLevels()),
-                         [](const testing::TestParamInfo<LevelReplay>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelReplayTest, testing::ValuesIn(bv::test::ShippedLevels()),
+                         [](const testing::TestParamInfo<ShippedLevel>& info) { return info.param.name; });
 
 }  // namespace
