@@ -6,6 +6,7 @@
 #include "game/audio/GameAudioManager.h"
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
+#include "game/skins/ChangeSelectionChr.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/CapsuleCollider2D.h"
@@ -48,7 +49,8 @@ void PlayerMovement::Describe(TypeBuilder<PlayerMovement>& t) {
       .Field("lastGroundPosition", &PlayerMovement::lastGroundPosition)
       .Field("maxDropDistance", &PlayerMovement::maxDropDistance)
       .Field("monekeyBarPoint", &PlayerMovement::monekeyBarPoint)
-      .Field("magnet", &PlayerMovement::magnet);
+      .Field("magnet", &PlayerMovement::magnet)
+      .Field("changeSelection", &PlayerMovement::changeSelection);
   t.Operation("Dead", &PlayerMovement::Dead)
       .Operation("StopCameraFollow", &PlayerMovement::StopCameraFollow)
       .Operation("SetStatic", &PlayerMovement::SetStatic)

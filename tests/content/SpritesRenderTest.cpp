@@ -1,7 +1,8 @@
 // The game's sprites as SDL_image draws them: every file under content/sprites renders with
 // visible pixels, stays inside what its SVG renderer understands, tiles where it is meant to, and
 // every outfit is a full set of the same parts. With BRENVOLT_CONTACT_SHEET=/some/file.png the
-// contact-sheet test also writes every sprite, the rigged figures and a mock level for a look.
+// contact-sheet test also writes every sprite, the rigged figures, every outfit on the rig and a
+// mock level for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,11 +175,16 @@ TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
 
 // An outfit swaps the sprites of one figure, part by part, so every outfit needs every part at
 // the size the figure's pivots were set for.
-TEST(ContentSprites, EveryOutfitIsAFullSetOfTheSameParts) {
-  const char* parts[] = {"head", "torso", "upperarm", "forearm", "thigh", "shin", "foot"};
+int OutfitCount() {
   int outfits = 0;
   while (fs::exists(kContent + "/sprites/character/outfit" + std::to_string(outfits) + "_head.svg")) ++outfits;
-  ASSERT_GE(outfits, 3);
+  return outfits;
+}
+
+TEST(ContentSprites, EveryOutfitIsAFullSetOfTheSameParts) {
+  const char* parts[] = {"head", "torso", "upperarm", "forearm", "thigh", "shin", "foot"};
+  const int outfits = OutfitCount();
+  ASSERT_GE(outfits, 8);
   for (const char* part : parts) {
     SpriteHandle base = LoadOrFail(std::string("sprites/character/outfit0_") + part + ".svg");
     for (int i = 1; i < outfits; ++i) {
@@ -357,6 +363,23 @@ TEST(ContentSprites, ContactSheet) {
     DrawFigure(rig, outfit, {x + 230, 330}, kRun, 3);
   }
   ASSERT_TRUE(rig->SaveScreenshot(Suffixed(out, "_rig"))) << rig->lastError();
+
+  // Every outfit of the shop side by side: standing, running and hanging, then running at phone
+  // scale over the sky, where each must still read as its own character.
+  const int outfits = OutfitCount();
+  const float column = 250;
+  Sheet dressed(static_cast<int>(outfits * column) + 40, 780);
+  ASSERT_TRUE(dressed);
+  dressed->Clear(Color::FromBytes(0xe8, 0xee, 0xf4));
+  dressed.At("sprites/background/sky.svg", 0, 600, 1, outfits * column + 40, 180);
+  for (int outfit = 0; outfit < outfits; ++outfit) {
+    float x = 90.f + outfit * column;
+    DrawFigure(dressed, outfit, {x, 200}, kStand, 1.4f);
+    DrawFigure(dressed, outfit, {x + 110, 200}, kRun, 1.4f);
+    DrawFigure(dressed, outfit, {x + 55, 430}, kHang, 1.4f);
+    DrawFigure(dressed, outfit, {x + 55, 735}, kRun, 0.69f);
+  }
+  ASSERT_TRUE(dressed->SaveScreenshot(Suffixed(out, "_outfits"))) << dressed->lastError();
 }
 
 }  // namespace

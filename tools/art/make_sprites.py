@@ -2,7 +2,7 @@
 """Writes the game's SVG sprites into content/sprites/ (everything but test/ and ui/).
 
 Every sprite is built here from one palette and a few shape helpers, so the style stays one
-style and the three outfits share their geometry exactly (an outfit swaps sprites, so part i of
+style and the outfits share their geometry exactly (an outfit swaps sprites, so part i of
 every outfit must have the same size and joints). The output is committed; rerun after a change:
 
     python3 tools/art/make_sprites.py [--out content/sprites]
@@ -54,7 +54,11 @@ PORTALS = {
               "rim": "#c8d3de", "rim_hi": "#f3f7fb", "rim_line": "#55606e"},
 }
 
-# Outfits: one palette each; the geometry of every part is shared.
+# Outfits: one palette each; the geometry of every part is shared. The optional keys pick the
+# details that make a character: "hat" (None for the hair tuft, "cap", "beanie", "headband",
+# "dome", "tricorn", "helmet", "mask"), "mark" on the chest (outfits 0-2 key it off the hat),
+# "collar", "hand" (gloves), "shin_style" ("shaft": a tall boot over the trousers, "greave":
+# armour) and "boot" (a plain toe cap instead of trainer laces). The list order is the shop's.
 OUTFITS = [
     {"skin": "#f7c9a0", "skin_dark": "#d79a6d", "shirt": "#3f8cff", "shirt_dark": "#2860c2",
      "trim": "#ffffff", "legs": "#2f3b5c", "legs_dark": "#1c2540", "shoe": "#ee4b4b",
@@ -70,6 +74,41 @@ OUTFITS = [
      "shoe_dark": "#432813", "sole": "#e9dcc4", "hair": "#1e1410", "hair_dark": "#0f0a08",
      "hat": "beanie", "hat_main": "#8f5cf2", "hat_dark": "#5f37b8", "hat_trim": "#ffd24a",
      "long_sleeves": False, "shorts": True, "sock": "#ffffff", "blush": "#d86a5a"},
+    # 3 ninja: charcoal suit with a red headband and sash, the face cloth up to the nose, split-toe boots
+    {"skin": "#f1c27d", "skin_dark": "#c9955a", "shirt": "#3a3f52", "shirt_dark": "#22252f",
+     "trim": "#e5393b", "legs": "#3a3f52", "legs_dark": "#22252f", "shoe": "#2b2f3a",
+     "shoe_dark": "#15171d", "sole": "#5a6070", "hair": "#1b1b22", "hair_dark": "#0c0c10",
+     "hat": "headband", "hat_main": "#e5393b", "hat_dark": "#9c1d25", "mark": "sash", "collar": "suit",
+     "long_sleeves": True, "shorts": False, "shin_style": "wrap", "boot": True, "blush": "#e89a80"},
+    # 4 astronaut: white suit with orange bands, a glass dome with an aerial, grey gloves and moon boots
+    {"skin": "#c68642", "skin_dark": "#9a6330", "shirt": "#f4f6fa", "shirt_dark": "#a9b4c2",
+     "trim": "#ff8a1f", "legs": "#f4f6fa", "legs_dark": "#a9b4c2", "shoe": "#d5dbe3",
+     "shoe_dark": "#7b8794", "sole": "#4b5562", "hair": "#2a1a10", "hair_dark": "#140c06",
+     "hat": "dome", "hat_main": "#bfe6ff", "hat_dark": "#a3b2c2", "hat_trim": "#ff8a1f", "mark": "panel",
+     "collar": "ring", "hand": "#d5dbe3", "hand_dark": "#7b8794", "long_sleeves": True, "shorts": False,
+     "shin_style": "band", "boot": True, "blush": "#e07a5a"},
+    # 5 pirate: striped sailor top, tricorn with a skull, eye patch, red trousers, tall black boots
+    {"skin": "#e0ac69", "skin_dark": "#b57d42", "shirt": "#ffffff", "shirt_dark": "#8d9aae",
+     "trim": "#1f3a8a", "legs": "#c8323a", "legs_dark": "#861f26", "shoe": "#2b2f3a",
+     "shoe_dark": "#101217", "sole": "#6e3d1c", "hair": "#3b2414", "hair_dark": "#22140a",
+     "hat": "tricorn", "hat_main": "#2b2f3a", "hat_dark": "#101217", "hat_trim": "#ffc828",
+     "mark": "stripes", "belt": "#6e3d1c", "buckle": "#ffc828", "long_sleeves": True, "shorts": False,
+     "shin_style": "shaft", "boot": True, "blush": "#f08a6a"},
+    # 6 knight: steel armour under a blue tabard with a gold cross, a plumed helmet, greaves, sabatons
+    {"skin": "#8d5524", "skin_dark": "#653a15", "shirt": "#c2ccd6", "shirt_dark": "#6b7784",
+     "trim": "#ffc828", "legs": "#c2ccd6", "legs_dark": "#6b7784", "shoe": "#c2ccd6",
+     "shoe_dark": "#5b6674", "sole": "#4b5562", "hair": "#1e1410", "hair_dark": "#0f0a08",
+     "hat": "helmet", "hat_main": "#d3dbe3", "hat_dark": "#6b7784", "hat_trim": "#e5393b", "mark": "tabard",
+     "tabard": "#2f6fd6", "tabard_dark": "#1d4a99", "collar": "suit", "hand": "#c2ccd6", "hand_dark": "#5b6674",
+     "pauldron": True, "long_sleeves": True, "shorts": False, "shin_style": "greave", "boot": True,
+     "blush": "#b5583a"},
+    # 7 hero: purple suit with a gold emblem and belt, a red eye mask, red gloves and tall red boots
+    {"skin": "#ffdbac", "skin_dark": "#e0ab7a", "shirt": "#7b3fe4", "shirt_dark": "#4f22a8",
+     "trim": "#ffc828", "legs": "#7b3fe4", "legs_dark": "#4f22a8", "shoe": "#e5393b",
+     "shoe_dark": "#9c1d25", "sole": "#9c1d25", "hair": "#2b2f3a", "hair_dark": "#15171d",
+     "hat": "mask", "hat_main": "#e5393b", "hat_dark": "#9c1d25", "mark": "emblem", "collar": "suit",
+     "belt": "#ffc828", "buckle": "#dc8d0c", "hand": "#e5393b", "hand_dark": "#9c1d25",
+     "long_sleeves": True, "shorts": False, "shin_style": "shaft", "boot": True, "blush": "#ff9d8a"},
 ]
 
 # ---------------------------------------------------------------- SVG helpers
@@ -641,7 +680,7 @@ def part_head(o):
             path(f"M{cx - 20} {cy + 12} A{r} {r} 0 0 0 {cx + 20} {cy + 12} A26 26 0 0 1 {cx - 20} {cy + 12} Z",
                  o["skin_dark"], opacity=0.35)]
     hat = o["hat"]
-    if hat is None:
+    if hat in (None, "headband", "dome", "mask"):
         # a tuft of hair swept back from the brow
         body += [path(f"M{cx - 24} {cy + 2} Q{cx - 26} {cy - 26} {cx + 2} {cy - 25} Q{cx + 22} {cy - 26} {cx + 24} {cy - 8} "
                       f"Q{cx + 14} {cy - 16} {cx + 4} {cy - 12} Q{cx - 6} {cy - 20} {cx - 12} {cy - 6} Q{cx - 16} {cy - 2} "
@@ -652,14 +691,29 @@ def part_head(o):
         body.append(path(f"M{cx - 24} {cy + 2} Q{cx - 25} {cy - 12} {cx - 14} {cy - 16} L{cx - 12} {cy - 2} "
                          f"Q{cx - 17} {cy} {cx - 18} {cy + 7} Z", o["hair"]))
     body.append(ellipse(cx - 13, cy + 3, 4, 5.5, o["skin"], stroke=line, stroke_width=2))  # ear
+    if hat == "mask":  # a band across the eyes, tied at the back; the eyes show through
+        body += [path(f"M{cx - 11} {cy - 6} Q{cx - 20} {cy - 11} {cx - 27} {cy - 5} Q{cx - 20} {cy - 4} {cx - 11} {cy - 1} Z",
+                      o["hat_dark"]),
+                 path(f"M{cx - 11} {cy - 3} Q{cx - 19} {cy + 2} {cx - 24} {cy + 10} Q{cx - 17} {cy + 3} {cx - 10} {cy + 1} Z",
+                      o["hat_dark"]),
+                 path(f"M{cx - 11} {cy - 9} Q{cx + 6} {cy - 14} {cx + 23} {cy - 11} Q{cx + 25} {cy - 3} {cx + 23} {cy + 4} "
+                      f"Q{cx + 6} {cy + 2} {cx - 11} {cy + 4} Z", o["hat_main"], stroke=o["hat_dark"], stroke_width=1.6,
+                      stroke_linejoin="round")]
     # the face looks right: the near eye large, the far one smaller
     body += [ellipse(cx + 13, cy - 2, 5.5, 7, "#ffffff"),
              circle(cx + 15, cy - 1, 3.4, P["ink"]), circle(cx + 16.2, cy - 2.4, 1.2, "#ffffff"),
              ellipse(cx + 2, cy - 2, 4, 6, "#ffffff"), circle(cx + 3.5, cy - 1, 2.8, P["ink"]),
-             circle(cx + 4.4, cy - 2.1, 1, "#ffffff"),
-             ellipse(cx + 16, cy + 8, 4, 2.6, o["blush"], opacity=0.7),
-             path(f"M{cx + 5} {cy + 10} Q{cx + 12} {cy + 16} {cx + 19} {cy + 10}", stroke=P["ink"], stroke_width=2.4,
-                  stroke_linecap="round")]
+             circle(cx + 4.4, cy - 2.1, 1, "#ffffff")]
+    if hat == "headband":  # the face cloth hides the cheeks and mouth, up to the nose
+        body += [path(f"M{cx - 9} {cy + 5} H{cx + 25} A25.5 25.5 0 0 1 {cx - 4} {cy + 25.2} "
+                      f"Q{cx - 12} {cy + 17} {cx - 9} {cy + 5} Z", o["shirt"]),
+                 path(f"M{cx - 9} {cy + 5} H{cx + 25}", stroke=o["shirt_dark"], stroke_width=2, stroke_linecap="round"),
+                 path(f"M{cx + 2} {cy + 11} Q{cx + 12} {cy + 14} {cx + 21} {cy + 11}", stroke=o["shirt_dark"],
+                      stroke_width=1.5, stroke_linecap="round", opacity=0.7)]
+    else:
+        body += [ellipse(cx + 16, cy + 8, 4, 2.6, o["blush"], opacity=0.7),
+                 path(f"M{cx + 5} {cy + 10} Q{cx + 12} {cy + 16} {cx + 19} {cy + 10}", stroke=P["ink"], stroke_width=2.4,
+                      stroke_linecap="round")]
     if hat == "cap":
         body += [path(f"M{cx + 8} {cy - 11} Q{cx + 26} {cy - 15} {cx + 30} {cy - 7} Q{cx + 22} {cy - 4} {cx + 8} {cy - 5} Z",
                       o["hat_trim"], stroke=o["hat_dark"], stroke_width=2, stroke_linejoin="round"),  # visor
@@ -681,27 +735,97 @@ def part_head(o):
                  path(f"M{cx - 8} {cy - 30} V{cy - 15} M{cx + 4} {cy - 31} V{cy - 15} M{cx + 15} {cy - 27} V{cy - 15}",
                       stroke=o["hat_dark"], stroke_width=2, opacity=0.5),
                  circle(cx + 2, cy - 33, 6.5, o["hat_dark"]), circle(cx + 1.5, cy - 33.5, 5, o["hat_trim"])]
+    elif hat == "headband":  # a band round the brow, knotted at the back with two tails
+        body += [path(f"M{cx - 23} {cy - 13} Q{cx - 28} {cy - 19} {cx - 30} {cy - 12} Q{cx - 27} {cy - 11} {cx - 23} {cy - 9} Z",
+                      o["hat_main"], stroke=o["hat_dark"], stroke_width=1.4, stroke_linejoin="round"),
+                 path(f"M{cx - 23} {cy - 10} Q{cx - 29} {cy - 6} {cx - 29} {cy + 3} Q{cx - 25} {cy - 4} {cx - 21} {cy - 7} Z",
+                      o["hat_main"], stroke=o["hat_dark"], stroke_width=1.4, stroke_linejoin="round"),
+                 path(f"M{cx - 20} {cy - 16} H{cx + 20} A25.5 25.5 0 0 1 {cx + 24.2} {cy - 8} H{cx - 24.2} "
+                      f"A25.5 25.5 0 0 1 {cx - 20} {cy - 16} Z", o["hat_main"]),
+                 path(f"M{cx - 23.6} {cy - 10} H{cx + 23.6}", stroke=o["hat_dark"], stroke_width=2),
+                 circle(cx - 22, cy - 12, 4, o["hat_dark"]), circle(cx - 22.3, cy - 12.3, 2.8, o["hat_main"])]
+    elif hat == "dome":  # a glass dome over the whole head, rimmed, with an aerial
+        body += [path(f"M{cx - 17} {cy - 22} L{cx - 22} {cy - 34}", stroke=o["hat_dark"], stroke_width=2.2,
+                      stroke_linecap="round"),
+                 circle(cx - 22, cy - 35, 3.2, o["hat_trim"], stroke=P["metal_line"], stroke_width=1),
+                 circle(cx, cy - 1, 27.5, o["hat_main"], opacity=0.28),
+                 circle(cx, cy - 1, 27.5, "none", stroke=o["hat_dark"], stroke_width=3),
+                 path(f"M{cx - 19} {cy - 13} Q{cx - 13} {cy - 23} {cx - 1} {cy - 24}", stroke="#ffffff", stroke_width=3.2,
+                      stroke_linecap="round", opacity=0.85),
+                 circle(cx + 8, cy - 22, 1.8, "#ffffff", opacity=0.85)]
+    elif hat == "tricorn":  # the patch over the near eye, then a black hat with a gold-edged brim and a skull
+        body += [ellipse(cx + 13.5, cy - 2, 6.5, 7.5, P["ink"]),
+                 path(f"M{cx + 9} {cy - 8} L{cx - 3} {cy - 13}", stroke=P["ink"], stroke_width=2, stroke_linecap="round"),
+                 path(f"M{cx - 19} {cy - 13} Q{cx - 20} {cy - 33} {cx} {cy - 34} Q{cx + 20} {cy - 33} {cx + 19} {cy - 13} Z",
+                      o["hat_main"], stroke=o["hat_dark"], stroke_width=1.5),
+                 path(f"M{cx - 28} {cy - 24} Q{cx - 22} {cy - 9} {cx} {cy - 10} Q{cx + 22} {cy - 9} {cx + 28} {cy - 24} "
+                      f"Q{cx + 24} {cy - 15} {cx} {cy - 16} Q{cx - 24} {cy - 15} {cx - 28} {cy - 24} Z",
+                      o["hat_dark"], stroke=o["hat_trim"], stroke_width=2, stroke_linejoin="round"),
+                 circle(cx + 1, cy - 25, 4.6, "#ffffff"), rect(cx - 1.5, cy - 22.5, 5, 3.5, "#ffffff", rx=1),
+                 circle(cx - 0.8, cy - 25.5, 1.3, P["ink"]), circle(cx + 2.8, cy - 25.5, 1.3, P["ink"]),
+                 path(f"M{cx - 5} {cy - 17} L{cx + 7} {cy - 20} M{cx - 5} {cy - 20} L{cx + 7} {cy - 17}", stroke="#ffffff",
+                      stroke_width=1.6, stroke_linecap="round")]
+    elif hat == "helmet":  # a steel shell open at the face, rivets on the brow and a red plume
+        body += [path(f"M{cx + 2} {cy - 27} Q{cx - 4} {cy - 41} {cx - 20} {cy - 35} Q{cx - 28} {cy - 31} {cx - 29} {cy - 17} "
+                      f"Q{cx - 19} {cy - 29} {cx + 2} {cy - 27} Z", o["hat_trim"], stroke=P["hazard_dark"], stroke_width=1.5,
+                      stroke_linejoin="round"),
+                 path(f"M{cx - 27} {cy + 14} Q{cx - 28} {cy - 28} {cx} {cy - 28} Q{cx + 26} {cy - 28} {cx + 26} {cy - 10} "
+                      f"H{cx - 6} Q{cx - 8} {cy - 10} {cx - 8} {cy - 7} V{cy + 14} Q{cx - 8} {cy + 17} {cx - 11} {cy + 17} "
+                      f"H{cx - 24} Q{cx - 27} {cy + 17} {cx - 27} {cy + 14} Z", o["hat_main"], stroke=o["hat_dark"],
+                      stroke_width=2, stroke_linejoin="round"),
+                 path(f"M{cx - 8} {cy - 10} H{cx + 26}", stroke=o["hat_dark"], stroke_width=3, stroke_linecap="round"),
+                 path(f"M{cx - 20} {cy - 18} Q{cx - 14} {cy - 25} {cx - 4} {cy - 25}", stroke="#ffffff", stroke_width=2.5,
+                      stroke_linecap="round", opacity=0.7),
+                 path(f"M{cx - 18} {cy - 4} V{cy + 12}", stroke=o["hat_dark"], stroke_width=1.5, opacity=0.6)]
+        body += [circle(x, cy - 14, 1.4, o["hat_dark"]) for x in (cx - 2, cx + 7, cx + 16)]
     return svg(w, h, body)
 
 
 def part_torso(o):
     w, h = RIG["torso"][:2]
     line = o["shirt_dark"]
+    collar = o.get("collar", "skin")
     body = [
         # hips in the trouser colour, so the thighs join without a seam
         rect(3, 40, 26, 20, o["legs_dark"], rx=8), rect(5, 41, 22, 16, o["legs"], rx=7),
         path("M4 14 Q4 2 16 2 Q28 2 28 14 V44 Q28 48 24 48 H8 Q4 48 4 44 Z", line),
         path("M6 14 Q6 4.5 16 4.5 Q26 4.5 26 14 V42 Q26 45 23 45 H9 Q6 45 6 42 Z", o["shirt"]),
-        path("M11 4.5 Q16 10 21 4.5", o["skin"], stroke=line, stroke_width=1.5),  # collar
+        path("M11 4.5 Q16 10 21 4.5", o["skin"] if collar == "skin" else o["shirt"], stroke=line, stroke_width=1.5),
         rect(4, 43, 24, 4, o["legs_dark"], rx=2),  # belt line
     ]
-    if o["hat"] == "cap":  # a bold stripe across the chest
-        body.insert(4, rect(6, 22, 20, 6, o["trim"]))
-    elif o["hat"] == "beanie":  # a pocket and buttons
-        body += [rect(16, 20, 7, 7, o["shirt_dark"], rx=1.5), circle(11, 18, 1.3, o["trim"]), circle(11, 27, 1.3, o["trim"]),
-                 circle(11, 36, 1.3, o["trim"])]
-    else:  # a bright sash of the brand star
-        body += [polygon(star(19, 24, 6, 2.6), o["trim"])]
+    mark = o.get("mark")
+    if mark is None:
+        if o["hat"] == "cap":  # a bold stripe across the chest
+            body.insert(4, rect(6, 22, 20, 6, o["trim"]))
+        elif o["hat"] == "beanie":  # a pocket and buttons
+            body += [rect(16, 20, 7, 7, o["shirt_dark"], rx=1.5), circle(11, 18, 1.3, o["trim"]), circle(11, 27, 1.3, o["trim"]),
+                     circle(11, 36, 1.3, o["trim"])]
+        else:  # a bright sash of the brand star
+            body += [polygon(star(19, 24, 6, 2.6), o["trim"])]
+    elif mark == "sash":  # a wrapped jacket: crossed lapels and a red belt knotted at the front
+        body += [path("M10 5 L17 17 M22 5 L13 14", stroke=o["shirt_dark"], stroke_width=2, stroke_linecap="round"),
+                 rect(4, 37, 24, 7, o["hat_dark"], rx=2), rect(4.5, 37.5, 23, 5, o["trim"], rx=2),
+                 path("M21 41 L25 53 L21.5 52 L19 42 Z M22 41 L28 51 L25.5 51.5 L20.5 42 Z", o["trim"],
+                      stroke=o["hat_dark"], stroke_width=1, stroke_linejoin="round"),
+                 rect(18.5, 36.5, 6, 7.5, o["hat_dark"], rx=1.5)]
+    elif mark == "panel":  # a neck ring, a control panel with three lamps and an orange band
+        body += [rect(8, 1, 16, 6, o["hat_dark"], rx=3), rect(9.5, 2, 13, 2.6, "#f0f4f8", rx=1.3),
+                 rect(6, 30, 20, 5, o["trim"]),
+                 rect(10, 13, 14, 12, P["metal_dark"], rx=2), rect(11.5, 14.5, 11, 9, P["ink"], rx=1.2),
+                 circle(14, 19, 1.5, P["hazard_hi"]), circle(17, 19, 1.5, P["flag_on"]), circle(20, 19, 1.5, "#3ec8f5")]
+    elif mark == "stripes":  # a sailor's striped top and a broad belt with a gold buckle
+        body += [rect(6, y, 20, 3.5, o["trim"]) for y in (12, 19, 26, 33)]
+        body += [rect(4, 39, 24, 6, o["belt"], rx=2), rect(14, 38, 7, 8, o["buckle"], rx=1.2),
+                 rect(15.8, 40, 3.4, 4, o["belt"], rx=0.6)]
+    elif mark == "tabard":  # mail at the neck, a blue tabard with a gold cross, a leather belt
+        body += [rect(9, 1.5, 14, 5, o["shirt_dark"], rx=2.5),
+                 rect(8.5, 7, 15, 45, o["tabard_dark"], rx=2), rect(9.8, 8, 12.4, 43, o["tabard"], rx=1.5),
+                 rect(16.5, 17, 3, 14, o["trim"]), rect(13.5, 22.5, 9, 3, o["trim"]),
+                 rect(4, 38, 24, 4.5, P["wood_line"], rx=2), rect(14, 37.5, 5, 5.5, o["trim"], rx=1)]
+    elif mark == "emblem":  # a gold diamond with a star on the chest and a gold belt
+        body += [polygon([(16, 11), (24.5, 21), (16, 31), (7.5, 21)], o["trim"], stroke=P["gold_line"], stroke_width=1.2),
+                 polygon(star(16, 21.5, 5, 2.1), o["hat_main"]),
+                 rect(4, 39, 24, 5, o["belt"], rx=2), rect(13, 38.3, 7, 6.4, o["buckle"], rx=1.5)]
     body.append(path("M9 9 Q8 20 8 34", stroke="#ffffff", stroke_width=2, stroke_linecap="round", opacity=0.3))
     return svg(w, h, body)
 
@@ -714,6 +838,15 @@ def part_upperarm(o):
     body += [rect(1, 1, 14, sleeve_end - 1, line, rx=7), rect(2.5, 2.5, 11, sleeve_end - 4.5, o["shirt"], rx=5.5)]
     if not o["long_sleeves"]:
         body.append(rect(2.5, sleeve_end - 5, 11, 3, o["trim"] if o["hat"] else o["shirt_dark"], rx=1.5))
+    mark = o.get("mark")
+    if mark == "stripes":
+        body += [rect(2.5, y, 11, 3, o["trim"]) for y in (9, 16, 23, 30)]
+    elif mark == "panel":
+        body.append(rect(2.5, 15, 11, 4, o["trim"]))
+    if o.get("pauldron"):  # a round shoulder plate
+        body += [rect(0.5, 0.5, 15, 15, o["hat_dark"], rx=7), rect(1.8, 1.8, 12.4, 11.5, o["hat_main"], rx=6),
+                 path("M3 10 Q8 13 13 10", stroke=o["hat_dark"], stroke_width=1.3),
+                 path("M4.5 5 Q6 3.5 8 3.5", stroke="#ffffff", stroke_width=1.6, stroke_linecap="round", opacity=0.7)]
     return svg(w, h, body)
 
 
@@ -721,9 +854,13 @@ def part_forearm(o):
     w, h = RIG["forearm"][:2]
     body = [capsule(7, 7, 28, 5, o["skin_dark"]), capsule(7, 7, 28, 3.6, o["skin"])]
     if o["long_sleeves"]:
-        body += [rect(1.5, 1, 11, 25, o["shirt_dark"], rx=5.5), rect(3, 2.5, 8, 22, o["shirt"], rx=4),
-                 rect(2, 21, 10, 5, o["trim"], rx=2)]
-    body += [circle(7, 33, 6.5, o["skin_dark"]), circle(7, 33, 5, o["skin"])]
+        body += [rect(1.5, 1, 11, 25, o["shirt_dark"], rx=5.5), rect(3, 2.5, 8, 22, o["shirt"], rx=4)]
+        if o.get("mark") == "stripes":
+            body += [rect(3, y, 8, 2.6, o["trim"]) for y in (5, 11, 17)]
+        body.append(rect(2, 21, 10, 5, o["trim"], rx=2))
+    body += [circle(7, 33, 6.5, o.get("hand_dark", o["skin_dark"])), circle(7, 33, 5, o.get("hand", o["skin"]))]
+    if "hand" in o:  # a glove: the thumb and a fold line
+        body.append(path("M4 31 Q7 29 10 31", stroke=o["hand_dark"], stroke_width=1.2, stroke_linecap="round"))
     return svg(w, h, body)
 
 
@@ -735,18 +872,40 @@ def part_thigh(o):
         body = [capsule(9, 9, 31, 7, o["skin_dark"]), capsule(9, 9, 31, 5.6, o["skin"]),
                 rect(0.5, 0.5, 17, 27, o["legs_dark"], rx=8), rect(2, 2, 14, 23.5, o["legs"], rx=7),
                 rect(2, 21, 14, 3, o["legs_dark"], rx=1.5)]
+    elif o.get("shin_style") == "greave":  # plates over the thigh
+        body += [path("M2.5 14 Q9 17 15.5 14 M2.5 24 Q9 27 15.5 24", stroke=o["legs_dark"], stroke_width=1.4)]
     return svg(w, h, body)
 
 
 def part_shin(o):
     w, h = RIG["shin"][:2]
+    style = o.get("shin_style")
     if o["shorts"]:
         body = [capsule(8, 8, 32, 6, o["skin_dark"]), capsule(8, 8, 32, 4.6, o["skin"]),
                 rect(2, 24, 12, 14, o["skin_dark"], rx=5), rect(3.2, 25, 9.6, 12, o["sock"], rx=4),
                 rect(3.2, 27, 9.6, 2, o["shirt"])]
+    elif style == "shaft":  # a tall boot from below the knee, its top folded over
+        body = [capsule(8, 8, 32, 7.5, o["legs_dark"]), capsule(8, 8, 32, 6, o["legs"]),
+                rect(0.5, 15, 15, 24, o["shoe_dark"], rx=3), rect(2, 16.5, 12, 21, o["shoe"], rx=2.5),
+                rect(0, 13, 16, 6.5, o["shoe_dark"], rx=2.5), rect(1, 13.8, 14, 4.6, o["shoe"], rx=2),
+                path("M4.5 22 V34", stroke="#ffffff", stroke_width=1.5, stroke_linecap="round", opacity=0.3)]
+    elif style == "greave":  # a steel greave with a knee cop
+        body = [capsule(8, 8, 32, 7.5, o["legs_dark"]), capsule(8, 8, 32, 6, o["legs"]),
+                path("M4.5 14 V33", stroke="#ffffff", stroke_width=1.6, stroke_linecap="round", opacity=0.45),
+                path("M8 15 V34", stroke=o["legs_dark"], stroke_width=1.2, opacity=0.7),
+                rect(1, 30, 14, 4, o["legs_dark"], rx=2),
+                circle(8, 8, 6.5, o["hat_dark"]), circle(8, 8, 5, o["hat_main"]), circle(8, 8, 1.6, o["hat_dark"])]
     else:
         body = [capsule(8, 8, 32, 7.5, o["legs_dark"]), capsule(8, 8, 32, 6, o["legs"]),
                 rect(1, 30, 14, 4, o["legs_dark"], rx=2)]
+        if style == "wrap":  # cloth wound round the calf down into the boot
+            body += [path("M2.5 15 L13.5 19 M2.5 21 L13.5 25 M2.5 27 L13.5 31", stroke=o["sole"], stroke_width=1.6,
+                          stroke_linecap="round"),
+                     rect(1, 30, 14, 4, o["shoe"], rx=2)]
+        elif style == "band":  # an orange knee band and a chunky boot top
+            body += [rect(1.5, 7, 13, 4.5, o["trim"], rx=1),
+                     rect(0.5, 25, 15, 12, o["shoe_dark"], rx=3), rect(1.8, 26.2, 12.4, 9.6, o["shoe"], rx=2.5),
+                     rect(0.5, 28.5, 15, 2, o["shoe_dark"])]
     return svg(w, h, body)
 
 
@@ -754,8 +913,14 @@ def part_foot(o):
     w, h = RIG["foot"][:2]
     body = [path("M3 5 Q3 1 9 1 Q15 1 16 5 Q26 5 28.5 10 Q29.5 14 26 15 H5 Q2 15 2 12 Z", o["shoe_dark"]),
             path("M4.5 5.5 Q4.5 2.5 9 2.5 Q14 2.5 15 6.5 Q24.5 6.5 27 10.5 L27 11 H4.5 Z", o["shoe"]),
-            rect(3, 11, 26, 3.5, o["sole"], rx=1.75),
-            path("M10 4.5 L12 8 M14 6 L16 9", stroke=o["shoe_dark"], stroke_width=1.4, stroke_linecap="round")]
+            rect(3, 11, 26, 3.5, o["sole"], rx=1.75)]
+    if not o.get("boot"):  # trainer laces
+        body.append(path("M10 4.5 L12 8 M14 6 L16 9", stroke=o["shoe_dark"], stroke_width=1.4, stroke_linecap="round"))
+    elif o.get("shin_style") == "greave":  # sabaton plates
+        body.append(path("M14 6 Q15 8.5 14 11 M19 7 Q20.5 9 19.5 11 M23.5 8.5 Q24.5 10 24 11", stroke=o["shoe_dark"],
+                         stroke_width=1.3, stroke_linecap="round"))
+    else:  # a toe cap
+        body.append(path("M19 7.2 Q22.5 8.5 22 11", stroke=o["shoe_dark"], stroke_width=1.4, stroke_linecap="round"))
     return svg(w, h, body)
 
 
