@@ -47,6 +47,22 @@ void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, con
       bindings_.push_back({&c, field, &value, &scope, &tree, d.place + "/settings/" + name, note});
 }
 
+// Each entry goes to the object's next component of the same type, in order; the parser checked
+// that there is one.
+void ContentBuilder::Override(SceneObject& o, const std::vector<ObjectTree::ComponentDesc>& entries,
+                              const ObjectTree& tree, const Scope& scope, const std::string* note) {
+  std::vector<bool> used(o.components().size(), false);
+  for (const auto& c : entries) {
+    for (size_t i = 0; i < o.components().size(); ++i) {
+      Component& target = *o.components()[i];
+      if (used[i] || &target.type() != c.type) continue;
+      used[i] = true;
+      Queue(target, c, tree, scope, note);
+      break;
+    }
+  }
+}
+
 SceneObject* ContentBuilder::Make(const ObjectTree::ObjectDesc& d, SceneObject* parent, const ObjectTree& tree,
                                   Scope& scope, const std::string* note) {
   SceneObject* o = nullptr;
@@ -59,17 +75,16 @@ SceneObject* ContentBuilder::Make(const ObjectTree::ObjectDesc& d, SceneObject* 
     o = Make(prefab.roots.front(), parent, prefab, inner, &innerNote);
     inner.roots.push_back(o);
     Apply(d, *o, tree, note);
-    // Overrides go to the root's components of the same type, in order; the parser checked that
-    // each has one.
-    std::vector<bool> used(o->components().size(), false);
-    for (const auto& c : d.components) {
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        Component& target = *o->components()[i];
-        if (used[i] || &target.type() != c.type) continue;
-        used[i] = true;
-        Queue(target, c, tree, scope, note);
-        break;
+    // Queued after everything the prefab queued for itself, so the instance's values win. The
+    // instance's own children are not made yet: override paths name the prefab's objects only.
+    Override(*o, d.components, tree, scope, note);
+    for (const auto& over : d.overrides) {
+      SceneObject* below = o->Find(over.path);
+      if (!below || below == o) {
+        Fail(tree, over.place, "no object at '" + over.path + "' in the instance", note);
+        continue;
       }
+      Override(*below, over.components, tree, scope, note);
     }
   } else {
     o = world_.CreateObject(d.name.value_or("Object"), parent);

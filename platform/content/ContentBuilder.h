@@ -44,6 +44,8 @@ class ContentBuilder {
   SceneObject* Make(const ObjectTree::ObjectDesc& d, SceneObject* parent, const ObjectTree& tree, Scope& scope,
                     const std::string* note);
   void Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree, const std::string* note);
+  void Override(SceneObject& o, const std::vector<ObjectTree::ComponentDesc>& entries, const ObjectTree& tree,
+                const Scope& scope, const std::string* note);
   void Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
              const std::string* note);
   void DefineLayers(const ObjectTree& tree);

@@ -1,15 +1,17 @@
 #include "platform/content/ContentParser.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/TypeRegistry.h"
 
 namespace bv {
 namespace {
 
-const char* const kObjectKeys[] = {"id", "name", "active", "tag", "layer", "position", "rotation", "scale",
-                                   "components", "children", "prefab"};
+const char* const kObjectKeys[] = {"id",       "name",  "active",     "tag",      "layer",  "position",
+                                   "rotation", "scale", "components", "children", "prefab", "overrides"};
 const char* const kComponentKeys[] = {"type", "enabled", "settings"};
+const char* const kOverrideKeys[] = {"path", "components"};
 
 bool Known(const std::string& key, const char* const* keys, size_t n) {
   return std::any_of(keys, keys + n, [&](const char* k) { return key == k; });
@@ -23,6 +25,39 @@ void RootTypes(const ObjectTree::ObjectDesc& d, std::vector<const TypeInfo*>& ou
     return;
   }
   for (auto& c : d.components) out.push_back(c.type);
+}
+
+// The name of the object a description makes.
+std::string_view MadeName(const ObjectTree::ObjectDesc& d) {
+  if (d.name) return *d.name;
+  if (d.prefab && !d.prefab->roots.empty()) return MadeName(d.prefab->roots.front());
+  return "Object";
+}
+
+// The first child named name of the object d makes, in the order they are made: a prefab
+// instance's prefab children, then (with ownChildren) the children written on the instance. This
+// must agree with SceneObject::Find on the built tree.
+const ObjectTree::ObjectDesc* ChildNamed(const ObjectTree::ObjectDesc& d, std::string_view name, bool ownChildren) {
+  if (d.prefab && !d.prefab->roots.empty())
+    if (const auto* found = ChildNamed(d.prefab->roots.front(), name, true)) return found;
+  if (ownChildren)
+    for (const auto& c : d.children)
+      if (MadeName(c) == name) return &c;
+  return nullptr;
+}
+
+// The object at path below the prefab an instance makes (not its own added children).
+const ObjectTree::ObjectDesc* FindInPrefab(const ObjectTree::ObjectDesc& instance, std::string_view path) {
+  const ObjectTree::ObjectDesc* cur = &instance;
+  bool ownChildren = false;
+  while (cur) {
+    size_t slash = path.find('/');
+    cur = ChildNamed(*cur, path.substr(0, slash), ownChildren);
+    if (slash == std::string_view::npos) return cur;
+    path.remove_prefix(slash + 1);
+    ownChildren = true;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -131,7 +166,7 @@ bool ContentParser::ParseVector(const nlohmann::json& j, Vector3& out, float def
   return true;
 }
 
-void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc& out, const std::string& place,
+void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc& out, std::string place,
                                 bool topOfPrefab) {
   out.place = place;
   if (!j.is_object()) {
@@ -141,6 +176,22 @@ void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc&
   for (auto& [key, value] : j.items()) {
     if (Known(key, kObjectKeys, std::size(kObjectKeys)) || (topOfPrefab && key == "layers")) continue;
     Error(place, "unknown key '" + key + "'");
+  }
+
+  if (auto it = j.find("prefab"); it != j.end()) {
+    if (!it->is_string()) {
+      Error(place + "/prefab", std::string("expected a prefab path, found ") + it->type_name());
+    } else {
+      out.prefabPath = it->get<std::string>();
+      std::string error;
+      out.prefab = prefabs_(out.prefabPath, error);
+      if (!out.prefab) Error(place, error);
+    }
+  }
+  // An instance without a name of its own is placed by its prefab root's name, not "#index".
+  if (out.prefab && !j.contains("name") && !out.prefab->roots.empty()) {
+    place = place.substr(0, place.rfind('/') + 1) + std::string(MadeName(out.prefab->roots.front()));
+    out.place = place;
   }
 
   auto text = [&](const char* key, std::optional<std::string>& field) {
@@ -175,17 +226,6 @@ void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc&
   if (auto it = j.find("rotation"); it != j.end() && ParseVector(*it, v, 0, true, place, "rotation")) out.rotation = v;
   if (auto it = j.find("scale"); it != j.end() && ParseVector(*it, v, 1, true, place, "scale")) out.scale = v;
 
-  if (auto it = j.find("prefab"); it != j.end()) {
-    if (!it->is_string()) {
-      Error(place + "/prefab", std::string("expected a prefab path, found ") + it->type_name());
-    } else {
-      out.prefabPath = it->get<std::string>();
-      std::string error;
-      out.prefab = prefabs_(out.prefabPath, error);
-      if (!out.prefab) Error(place, error);
-    }
-  }
-
   if (auto it = j.find("components"); it != j.end()) {
     if (!it->is_array()) {
       Error(place + "/components", std::string("expected a list of components, found ") + it->type_name());
@@ -194,19 +234,16 @@ void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc&
       for (size_t i = 0; i < it->size(); ++i) ParseComponent((*it)[i], out.components[i], place, out.prefab != nullptr);
     }
   }
-  // An instance's component entries override the prefab root's components: the n-th entry of a
-  // type goes to the n-th component of that type.
-  if (out.prefab) {
-    std::vector<const TypeInfo*> available;
-    RootTypes(out, available);
-    for (auto& c : out.components) {
-      if (!c.type) continue;
-      auto found = std::find(available.begin(), available.end(), c.type);
-      if (found == available.end()) {
-        Error(c.place, "prefab '" + out.prefabPath + "' has no " + c.type->name + " to override");
-        continue;
-      }
-      *found = nullptr;
+  if (out.prefab) CheckOverrides(out.components, out, "prefab '" + out.prefabPath + "'");
+
+  if (auto it = j.find("overrides"); it != j.end()) {
+    if (out.prefabPath.empty()) {
+      Error(place + "/overrides", "only a prefab instance has overrides");
+    } else if (!it->is_array()) {
+      Error(place + "/overrides", std::string("expected a list of overrides, found ") + it->type_name());
+    } else if (out.prefab) {
+      out.overrides.resize(it->size());
+      for (size_t i = 0; i < it->size(); ++i) ParseOverride((*it)[i], out, out.overrides[i], place + "/overrides", i);
     }
   }
 
@@ -223,6 +260,55 @@ void ContentParser::ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc&
       }
     }
   }
+}
+
+// An instance's component entries override the components of the object they are for: the n-th
+// entry of a type goes to the n-th component of that type.
+void ContentParser::CheckOverrides(const std::vector<ObjectTree::ComponentDesc>& entries,
+                                   const ObjectTree::ObjectDesc& target, const std::string& what) {
+  std::vector<const TypeInfo*> available;
+  RootTypes(target, available);
+  for (auto& c : entries) {
+    if (!c.type) continue;
+    auto found = std::find(available.begin(), available.end(), c.type);
+    if (found == available.end()) {
+      Error(c.place, what + " has no " + c.type->name + " to override");
+      continue;
+    }
+    *found = nullptr;
+  }
+}
+
+void ContentParser::ParseOverride(const nlohmann::json& j, const ObjectTree::ObjectDesc& instance,
+                                  ObjectTree::OverrideDesc& out, const std::string& listPlace, size_t index) {
+  out.place = listPlace + "/#" + std::to_string(index);
+  if (!j.is_object()) {
+    Error(out.place, std::string("expected {\"path\": ..., \"components\": [...]}, found ") + j.type_name());
+    return;
+  }
+  for (auto& [key, value] : j.items())
+    if (!Known(key, kOverrideKeys, std::size(kOverrideKeys))) Error(out.place, "unknown key '" + key + "'");
+  auto path = j.find("path");
+  if (path == j.end() || !path->is_string() || path->get_ref<const std::string&>().empty()) {
+    Error(out.place + "/path", "expected the path of an object below the instance root");
+    return;
+  }
+  out.path = path->get<std::string>();
+  out.place = listPlace + "/" + out.path;
+  const ObjectTree::ObjectDesc* target = FindInPrefab(instance, out.path);
+  if (!target) {
+    Error(out.place, "prefab '" + instance.prefabPath + "' has no object at '" + out.path + "'");
+    return;
+  }
+  auto it = j.find("components");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    Error(out.place + "/components", std::string("expected a list of components, found ") + it->type_name());
+    return;
+  }
+  out.components.resize(it->size());
+  for (size_t i = 0; i < it->size(); ++i) ParseComponent((*it)[i], out.components[i], out.place, true);
+  CheckOverrides(out.components, *target, "object '" + out.path + "' of prefab '" + instance.prefabPath + "'");
 }
 
 void ContentParser::ParseComponent(const nlohmann::json& j, ObjectTree::ComponentDesc& out,

@@ -25,9 +25,13 @@ class ContentParser {
   std::shared_ptr<ObjectTree> Parse(const nlohmann::json& document, std::string path, std::string display, bool isPrefab);
 
  private:
-  void ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc& out, const std::string& place, bool topOfPrefab);
+  void ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc& out, std::string place, bool topOfPrefab);
   void ParseComponent(const nlohmann::json& j, ObjectTree::ComponentDesc& out, const std::string& objectPlace,
                       bool isOverride);
+  void ParseOverride(const nlohmann::json& j, const ObjectTree::ObjectDesc& instance, ObjectTree::OverrideDesc& out,
+                     const std::string& listPlace, size_t index);
+  void CheckOverrides(const std::vector<ObjectTree::ComponentDesc>& entries, const ObjectTree::ObjectDesc& target,
+                      const std::string& what);
   bool ParseVector(const nlohmann::json& j, Vector3& out, float defaultZ, bool allowScalar, const std::string& place,
                    const char* key);
   void ParseLayers(const nlohmann::json& j, ObjectTree& tree);

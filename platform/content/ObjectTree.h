@@ -24,6 +24,16 @@ class ObjectTree {
     std::string place;                                   // "objects/Player/components/Mover"
   };
 
+  // Settings written on a prefab instance for an object below its root: path follows object
+  // names from the root ("Buttons/Resume", the first child of each name), through nested
+  // instances too; the components override that object's components as an instance's own
+  // entries override its root's.
+  struct OverrideDesc {
+    std::string path;
+    std::vector<ComponentDesc> components;
+    std::string place;  // "objects/UI/PausePanel/overrides/Buttons/Resume"
+  };
+
   struct ObjectDesc {
     std::string id;  // empty when the file gives none
     std::optional<std::string> name, tag, layer;
@@ -32,6 +42,7 @@ class ObjectTree {
     // A plain object: its components. A prefab instance: overrides of the prefab root's
     // components (matched by type, in order).
     std::vector<ComponentDesc> components;
+    std::vector<OverrideDesc> overrides;  // a prefab instance only
     std::vector<ObjectDesc> children;
     std::shared_ptr<const ObjectTree> prefab;  // set for a prefab instance
     std::string prefabPath;

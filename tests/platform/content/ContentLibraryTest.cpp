@@ -160,7 +160,35 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "A", "components": [{"type": "ContentProbe"}]})", nullptr,
                   "objects/P/components/ContentMarker: prefab 'prefabs/A.json' has no ContentMarker to override"},
         ErrorCase{"UnknownKey", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "positon": [1, 2]}]})", nullptr, nullptr,
-                  "content/scenes/S.json: objects/A: unknown key 'positon'"}),
+                  "content/scenes/S.json: objects/A: unknown key 'positon'"},
+        ErrorCase{"OverridePathNotInPrefab",
+                  R"({"objects": [)" OK_OBJECT
+                  R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body/Eye", "components": []}]}]})",
+                  R"({"name": "A", "children": [{"name": "Body", "children": [{"name": "Ear"}]}]})", nullptr,
+                  "content/scenes/S.json: objects/P/overrides/Body/Eye: prefab 'prefabs/A.json' has no object at 'Body/Eye'"},
+        // An unnamed instance is placed by its prefab root's name.
+        ErrorCase{"OverrideOfAbsentComponentBelow",
+                  R"({"objects": [)" OK_OBJECT
+                  R"(, {"prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [{"type": "ContentMarker"}]}]}]})",
+                  R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
+                  "content/scenes/S.json: objects/A/overrides/Body/components/ContentMarker: object 'Body' of prefab "
+                  "'prefabs/A.json' has no ContentMarker to override"},
+        ErrorCase{"BadValueInOverride",
+                  R"({"objects": [)" OK_OBJECT
+                  R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [)"
+                  R"({"type": "ContentProbe", "settings": {"other": "P/Nope"}}]}]}]})",
+                  R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
+                  "content/scenes/S.json: objects/P/overrides/Body/components/ContentProbe/settings/other: no object at "
+                  "path 'P/Nope' in this file"},
+        ErrorCase{"OverridesOnAPlainObject",
+                  R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "overrides": [{"path": "B"}]}]})", nullptr, nullptr,
+                  "content/scenes/S.json: objects/A/overrides: only a prefab instance has overrides"},
+        ErrorCase{"OverrideWithoutPath",
+                  R"({"objects": [)" OK_OBJECT
+                  R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"components": []}]}]})",
+                  R"({"name": "A"})", nullptr,
+                  "content/scenes/S.json: objects/P/overrides/#0/path: expected the path of an object below the "
+                  "instance root"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ContentLibraryTest, PrefabCopiesAreDeepWithInternalReferencesRemapped) {
@@ -215,6 +243,48 @@ TEST_F(ContentLibraryTest, InstanceOverridesApplyAndSceneReachesIntoInstances) {
   auto* watcher = world.roots()[1]->GetComponent<ContentProbe>();
   EXPECT_EQ(watcher->other.get(), gold->Find("Shine"));
   EXPECT_EQ(watcher->peer.get(), gold->GetComponent<ContentProbe>());
+}
+
+// A panel prefab with a nested button prefab: the scene wires objects below the instance root
+// (through the nested instance too) to its own objects, and its values win over the prefabs'.
+TEST_F(ContentLibraryTest, OverridesReachObjectsBelowTheInstanceRootThroughNestedInstances) {
+  files.Write("prefabs/Button.json", R"({"name": "Button",
+    "components": [{"type": "ContentProbe", "settings": {"label": "button"}}],
+    "children": [{"name": "Label", "components": [{"type": "ContentMarker"}, {"type": "ContentMarker", "settings": {"value": 1}}]}]})");
+  files.Write("prefabs/Panel.json", R"({"name": "Panel", "children": [
+    {"name": "Body", "children": [
+      {"prefab": "prefabs/Button.json", "name": "Ok", "overrides": [
+        {"path": "Label", "components": [{"type": "ContentMarker", "settings": {"value": 2}}, {"type": "ContentMarker", "settings": {"value": 3}}]}]}]},
+    {"name": "Body", "children": [{"name": "Ok", "components": [{"type": "ContentProbe"}]}]}]})");
+  files.Write("scenes/S.json", R"({"objects": [
+    {"prefab": "prefabs/Panel.json", "name": "Pause", "overrides": [
+      {"path": "Body/Ok", "components": [{"type": "ContentProbe", "settings": {"other": {"ref": "boss"}, "peer": "Boss"}}]},
+      {"path": "Body/Ok/Label", "components": [{"type": "ContentMarker"}, {"type": "ContentMarker", "settings": {"value": 7}}]}],
+     "children": [{"name": "Body"}]},
+    {"id": "boss", "name": "Boss", "components": [{"type": "ContentProbe", "settings": {"speed": 5, "other": "Pause/Body/Ok/Label"}}]}]})");
+  std::string error;
+  ASSERT_TRUE(LoadScene(&error)) << error;
+  SceneObject* pause = world.roots()[0];
+  SceneObject* boss = world.roots()[1];
+  // The first Body and the first Ok, as SceneObject::Find takes them.
+  SceneObject* ok = pause->Find("Body/Ok");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->parent(), pause->children()[0]);
+  auto* probe = ok->GetComponent<ContentProbe>();
+  EXPECT_EQ(probe->label, "button");
+  EXPECT_EQ(probe->other.get(), boss);
+  EXPECT_EQ(probe->awakeOtherName, "Boss");  // bound before Awake
+  EXPECT_FLOAT_EQ(probe->awakePeerSpeed, 5.f);
+  SceneObject* label = ok->Find("Label");
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->components().size(), 2u);
+  // The panel's value stays where the scene's entry sets nothing.
+  EXPECT_EQ(static_cast<ContentMarker&>(*label->components()[0]).value, 2);
+  EXPECT_EQ(static_cast<ContentMarker&>(*label->components()[1]).value, 7);
+  EXPECT_EQ(boss->GetComponent<ContentProbe>()->other.get(), label);
+  // The second Body, and the one the scene adds, are untouched.
+  EXPECT_EQ(pause->children().size(), 3u);
+  EXPECT_EQ(pause->children()[1]->Find("Ok")->GetComponent<ContentProbe>()->other.get(), nullptr);
 }
 
 TEST_F(ContentLibraryTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
