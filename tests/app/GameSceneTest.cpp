@@ -104,7 +104,11 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 #include "app/GameRuntime.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Static.h"
+#include "game/level/MessageTrigger.h"
+#include "game/player/PlayerMovement.h"
+#include "game/ui/Messenger.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -213,6 +217,40 @@ TEST(GameSceneInterface, TheOutfitOfferCanBeDeclinedWithoutTheOutfit) {
     EXPECT_FALSE(UIManager::instance->getSkinPanel->activeInHierarchy()) << way;
     EXPECT_EQ(Preferences::CharacterSelected(), selected) << way;
     EXPECT_TRUE(scene.Find("InLevelPanel")) << way << ": the level goes on";
+  }
+}
+
+}  // namespace
+}  // namespace bv
+
+namespace bv {
+namespace {
+
+// Every hint of a level shows, not only the first: the toast slides back and switches itself off
+// when its area is left, so entering the next area slides it in again with the new text.
+TEST(GameSceneInterface, EachMessageAreaEnteredInTurnShowsItsText) {
+  LiveGameScene scene;
+  World& world = scene.runtime->world();
+  std::vector<MessageTrigger*> areas;
+  for (SceneObject* root : world.roots())
+    root->GetComponentsInChildren<MessageTrigger>(areas);
+  ASSERT_GE(areas.size(), 2u) << "level 1 carries several hints";
+  ASSERT_TRUE(GameManager::instance && GameManager::instance->playerMovement);
+  SceneObject& player = GameManager::instance->playerMovement->object();
+  ASSERT_TRUE(Messenger::Instance && Messenger::Instance->messagePanel);
+  SceneObject* toast = Messenger::Instance->messagePanel.get();
+  const float hiddenY = toast->transform().localPosition().y;
+  for (size_t i = 0; i < 2; ++i) {
+    player.transform().setPosition(areas[i]->transform().position() + Vector3{0, 0.5f, 0});
+    scene.runtime->Run(0.6);
+    ASSERT_TRUE(toast->activeInHierarchy()) << "area " << i;
+    EXPECT_EQ(Messenger::Instance->messageText->text, areas[i]->messageText) << "area " << i;
+    EXPECT_LT(toast->transform().localPosition().y, hiddenY - 100) << "area " << i << ": slid into view";
+    // Well clear of every area: the toast slides home and goes.
+    player.transform().setPosition(areas[i]->transform().position() + Vector3{0, 40, 0});
+    scene.runtime->Run(0.6);
+    EXPECT_FALSE(toast->activeInHierarchy()) << "area " << i;
+    EXPECT_FLOAT_EQ(toast->transform().localPosition().y, hiddenY) << "area " << i;
   }
 }
 
