@@ -1,4 +1,4 @@
-#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/backend/MixerAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

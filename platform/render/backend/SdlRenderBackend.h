@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/backend/SdlRenderBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
 namespace {
