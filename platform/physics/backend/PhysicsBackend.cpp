@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -386,6 +387,7 @@ void PhysicsBackend::DetachCollider(Collider& c, bool deliverExits) {
 void PhysicsBackend::SetBodyType(Rigidbody2D& rb, BodyType type) {
   rb.bodyType = type;
   PhysicsBody* pb = rb.body_;
+  BV_ASSERT(pb, "SetBodyType is for simulated bodies; Rigidbody2D keeps the type of the others");
   if (!pb) return;
   b2Body* b = pb->body;
   pb->applied.type = type;
