@@ -15,6 +15,7 @@ set(expected
   "game/player/Body.h:2: error: includes <box2d/box2d.h>"
   "game/Save.cpp:2: error: includes <SQLite3.h>"
   "game/Save.cpp:3: error: includes \"platform/render/backend/Quiet.h\": game code sees only"
+  "game/Save.cpp:4: error: includes \"../platform/render/backend/Quiet.h\": game code sees only"
   "platform/render/Public.h:3: error: includes \"platform/render/backend/Quiet.h\": a public header"
   "platform/render/Wiring.cpp:3: error: includes \"platform/render/backend/Loud.h\", a back-end header")
 
