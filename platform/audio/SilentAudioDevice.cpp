@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Assert.h"
+
 namespace bv {
 
 namespace {
@@ -105,6 +107,8 @@ bool SilentAudioDevice::Running(const Voice& v) const {
 }
 
 VoiceId SilentAudioDevice::Start(const VoiceRequest& request) {
+  // Audio starts only clips this device loaded; kNoClip never gets here.
+  BV_ASSERT(request.clip >= 0 && request.clip < static_cast<ClipId>(clips_.size()), "a clip id this device never made");
   if (request.clip < 0 || request.clip >= static_cast<ClipId>(clips_.size())) return kNoVoice;
   for (size_t slot = 0; slot < voices_.size(); ++slot) {
     Voice& v = voices_[slot];

@@ -509,11 +509,12 @@ void Reader::Run(const json& document) {
     Error("orientation", "only orthogonal maps are supported, found " + it->dump());
   if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
-  // All four are checked, in this order, so that every missing size is reported.
-  const bool hasWidth = PositiveInt(document, "width", width), hasHeight = PositiveInt(document, "height", height),
-             hasTileWidth = PositiveInt(document, "tilewidth", tileWidth),
-             hasTileHeight = PositiveInt(document, "tileheight", tileHeight);
-  if (!(hasWidth && hasHeight && hasTileWidth && hasTileHeight)) return;
+  // Each size is read, so one load names every one that is wrong, in this order.
+  const bool sizedWidth = PositiveInt(document, "width", width);
+  const bool sizedHeight = PositiveInt(document, "height", height);
+  const bool sizedTileWidth = PositiveInt(document, "tilewidth", tileWidth);
+  const bool sizedTileHeight = PositiveInt(document, "tileheight", tileHeight);
+  if (!(sizedWidth && sizedHeight && sizedTileWidth && sizedTileHeight)) return;
   // One tile across is one unit.
   ppu_ = static_cast<float>(tileWidth);
   heightPx_ = static_cast<float>(height) * tileHeight;

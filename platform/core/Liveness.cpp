@@ -1,5 +1,7 @@
 #include "platform/core/Liveness.h"
 
+#include "platform/core/Assert.h"
+
 namespace bv {
 
 std::vector<uint32_t>& Liveness::FreeSlots() {
@@ -21,6 +23,8 @@ LifeId Liveness::Acquire() {
 
 void Liveness::Release(LifeId id) {
   auto& g = Generations();
+  // Living::MarkDead releases once; a second release would free a slot someone else now holds.
+  BV_ASSERT(IsAlive(id), "releasing a slot that is not live");
   if (id.slot == 0 || id.slot >= g.size() || g[id.slot] != id.generation) return;
   // Generation 0 is never live; skip it when the counter wraps.
   if (++g[id.slot] == 0) g[id.slot] = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 
@@ -34,6 +35,7 @@ void SceneObject::RefreshActive(bool parentActive) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  BV_ASSERT(parent != this && !(parent && parent->IsDescendantOf(*this)), "an object cannot move under itself");
   if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(*this))) return;
   Vector3 pos = transform_.position();
   Quaternion rot = transform_.rotation();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -76,6 +77,7 @@ Scheduler::Scheduler(const Time& time, Log& log) : time_(time), log_(log) {
 Scheduler::~Scheduler() { Clear(); }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
+  BV_ASSERT(routine.valid(), "starting an empty routine (one already started or moved from)");
   if (!routine.valid() || routine.done()) return {};
   auto entry = std::make_unique<Entry>();
   Entry& e = *entry;

@@ -29,7 +29,6 @@ class Time {
   friend class World;
   double deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
-  double fixedAccumulator_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 1.f / 3.f;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputListener.h"
@@ -143,6 +144,7 @@ void Input::ReportUnknown(const char* what, std::string_view name) const {
 // ---- listeners and sources ----
 
 void Input::AddListener(InputListener* listener) {
+  BV_ASSERT(listener, "AddListener needs a listener");
   if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
     listeners_.push_back(listener);
 }
@@ -159,6 +161,7 @@ void Input::RemoveListener(InputListener* listener) {
 }
 
 void Input::AddSource(InputSource* source) {
+  BV_ASSERT(source, "AddSource needs a source");
   if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 

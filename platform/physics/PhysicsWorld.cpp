@@ -7,7 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/backend/PhysicsBackend.h"
 
 namespace bv {
 namespace {

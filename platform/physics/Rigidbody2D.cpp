@@ -1,12 +1,14 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsBackend.h"
-#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/backend/PhysicsBackend.h"
+#include "platform/physics/backend/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace bv {

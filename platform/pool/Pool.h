@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 namespace bv {
 
 template <typename T>
@@ -19,8 +21,10 @@ class Pool {
   };
 
   // Throws std::invalid_argument when maxSize is 0 or less. initialCapacity only reserves room.
+  // The create hook is required; the other three may be empty.
   Pool(Hooks hooks, bool collectionCheck, int initialCapacity, int maxSize)
       : hooks_(std::move(hooks)), collectionCheck_(collectionCheck), maxSize_(maxSize) {
+    BV_ASSERT(hooks_.create, "a pool needs a create hook");
     if (maxSize <= 0) throw std::invalid_argument("the maximum size of a pool must be greater than 0");
     idle_.reserve(static_cast<size_t>(std::clamp(initialCapacity, 0, maxSize)));
   }

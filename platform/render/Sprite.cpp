@@ -1,6 +1,6 @@
 #include "platform/render/Sprite.h"
 
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace bv {

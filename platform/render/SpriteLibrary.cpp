@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
 

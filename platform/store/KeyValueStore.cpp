@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/store/SqliteDatabase.h"
+#include "platform/store/backend/SqliteDatabase.h"
 
 namespace bv {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/TtfTextRasterizer.h"
+#include "platform/ui/backend/TtfTextRasterizer.h"
 
 namespace bv {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace bv {

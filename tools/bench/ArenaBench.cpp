@@ -13,9 +13,9 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/WindowBackend.h"
+#include "platform/render/backend/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
 #include "tools/bench/BareBox2D.h"
 

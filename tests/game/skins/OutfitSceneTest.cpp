@@ -9,7 +9,7 @@
 #include "game/skins/ChangeSelectionChr.h"
 #include "game/ui/UIManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"

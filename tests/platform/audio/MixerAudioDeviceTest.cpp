@@ -7,7 +7,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -58,5 +58,12 @@ TEST(PoolTest, RejectsANonPositiveMaximumAndADoubleReturnWhenChecked) {
   EXPECT_NO_THROW(trusting.Return(b));
 }
 
+#if defined(BRENVOLT_ASSERTS)
+// A pool that cannot make objects is a programmer error, caught where the pool is made.
+TEST(PoolDeathTest, APoolWithoutACreateHookStopsAtOnce) {
+  EXPECT_DEATH(Pool<int>({}, false, 0, 1), "a pool needs a create hook");
+}
+#endif
+
 }  // namespace
 }  // namespace bv

@@ -11,7 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"

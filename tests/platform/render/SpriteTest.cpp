@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/render/SpriteLibrary.h"
-#include "platform/render/WindowBackend.h"
+#include "platform/render/backend/WindowBackend.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 namespace bv {

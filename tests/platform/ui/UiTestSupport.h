@@ -13,7 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerHandler.h"
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

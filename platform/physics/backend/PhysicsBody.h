@@ -1,9 +1,7 @@
 #pragma once
-// Back end only (includes Box2D): one Box2D body and what ties it to a scene object. Made and
-// owned by PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld
-// lives.
-#include <box2d/box2d.h>
-
+// Back end only: one Box2D body and what ties it to a scene object. Made and owned by
+// PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld lives.
+// Box2D is only named here; the sources that call the body include it themselves.
 #include <array>
 #include <vector>
 
@@ -11,6 +9,8 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 #include "platform/physics/Rigidbody2D.h"
+
+class b2Body;
 
 namespace bv {
 

@@ -1,4 +1,4 @@
-#include "platform/render/OffscreenBackend.h"
+#include "platform/render/backend/OffscreenBackend.h"
 
 #include <SDL.h>
 

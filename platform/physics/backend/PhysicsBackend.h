@@ -1,6 +1,7 @@
 #pragma once
-// Back end only (includes Box2D): the Box2D world behind a PhysicsWorld, its bodies, the layer
-// filter and the contact bookkeeping. The physics components call in here; game code never does.
+// Back end only (includes Box2D): the Box2D world behind a PhysicsWorld, its bodies and the layer
+// filter; the contacts go through its ContactLedger. The physics components call in here; game
+// code never does.
 #include <box2d/box2d.h>
 
 #include <array>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/Layers.h"
-#include "platform/core/Liveness.h"
 #include "platform/core/Vector.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/backend/ContactLedger.h"
 
 namespace bv {
 
@@ -31,7 +32,7 @@ struct PhysicsPose {
   Vector2 scale{1, 1};
 };
 
-class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
+class PhysicsBackend final : public b2ContactFilter {
  public:
   PhysicsBackend(World& world, PhysicsWorld& owner);
   ~PhysicsBackend() override;
@@ -72,28 +73,10 @@ class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
   void Step(float dt);
   void OnSceneUnloaded();
 
-  // Box2D callbacks.
+  // Box2D's contact filter: the layer matrix.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  void BeginContact(b2Contact* contact) override;
-  void EndContact(b2Contact* contact) override;
 
  private:
-  enum class Pending : uint8_t { None, Enter, Stay, Exit, EnterExit, Drop };
-  // All contacts between two colliders (a capsule touches with up to three fixtures) as one pair.
-  struct ContactPair {
-    Collider* a = nullptr;  // lower physics id
-    Collider* b = nullptr;
-    Ref<Collider> refA, refB;
-    int touching = 0;      // touching fixture contacts
-    bool trigger = false;
-    bool entered = false;  // Enter delivered, Exit not yet
-    uint8_t toldEnter = 0;  // sides (1: a, 2: b) whose components heard Enter; only they hear Exit
-    bool began = false;    // first touch since the last delivery
-    bool dead = false;
-    Pending pending = Pending::None;
-    Vector2 point{}, normal{}, relativeVelocity{};  // normal from a to b; velocity of b minus a
-  };
-
   PhysicsBody* CreateBody(SceneObject& object, BodyType type, Rigidbody2D* rb);
   void DestroyBody(PhysicsBody* pb);
   void BuildFixtures(Collider& c, PhysicsBody& pb);
@@ -113,22 +96,14 @@ class PhysicsBackend final : public b2ContactListener, public b2ContactFilter {
   void SyncAfterStep();
   void WriteBack(PhysicsBody& pb);
 
-  ContactPair* FindPair(const Collider* a, const Collider* b);
-  void DeliverContacts();
-  void ForgetCollider(const Collider& c, bool deliverExits);
-  void Deliver(ContactPair& p, Pending what);
-  void Compact();
-
   World& world_;
   PhysicsWorld& owner_;
+  ContactLedger contacts_;  // Box2D's contact listener; outlives b2_
   b2World b2_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
-  std::vector<ContactPair> pairs_;                     // first-touch order
   std::array<uint32_t, 32> layerMatrix_;
   uint32_t nextColliderId_ = 1;
-  int deliveryDepth_ = 0;
   bool stepping_ = false;
-  bool muted_ = false;  // contact callbacks ignored while dropping leftovers
 };
 
 }  // namespace bv

@@ -1,4 +1,4 @@
-#include "platform/render/WindowBackend.h"
+#include "platform/render/backend/WindowBackend.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/input/SdlInputSource.h"
+#include "platform/input/backend/SdlInputSource.h"
 
 #include <SDL.h>
 

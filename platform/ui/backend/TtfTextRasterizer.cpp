@@ -1,4 +1,4 @@
-#include "platform/ui/TtfTextRasterizer.h"
+#include "platform/ui/backend/TtfTextRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "platform/store/SqliteDatabase.h"
+#include "platform/store/backend/SqliteDatabase.h"
 
 #include <sqlite3.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -74,6 +74,10 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
+  // 0 (none) or a texture made here and not destroyed.
+  bool KnownTexture(TextureId texture) const {
+    return texture <= textures_.size() && (texture == 0 || textures_[texture - 1]);
+  }
 
   SDL_Renderer* renderer_ = nullptr;
   // The software renderer scales and mirrors pixel by pixel on every draw, several times slower

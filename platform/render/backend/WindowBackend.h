@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/backend/SdlRenderBackend.h"
 
 struct SDL_Window;
 

@@ -1,4 +1,4 @@
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/backend/SdlRenderBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Assert.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
 namespace {
@@ -114,17 +115,20 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
 }
 
 bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
+  BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1] || !rgba) return false;
   return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, textureSizes_[texture - 1].first * 4) == 0;
 }
 
 void SdlRenderBackend::DestroyTexture(TextureId texture) {
+  BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
   SDL_DestroyTexture(textures_[texture - 1]);
   textures_[texture - 1] = nullptr;
 }
 
 void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, const DrawOptions& options) {
+  BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
   DrawQuad(textures_[texture - 1], RectCorners(dest, options), options.color);
 }

@@ -1,4 +1,4 @@
-#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/backend/MixerAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/core/Assert.h"
 
 namespace bv {
 
@@ -98,6 +100,9 @@ int MixerAudioDevice::Channel(VoiceId voice) const {
 }
 
 VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
+  // Audio starts only clips this device loaded; kNoClip never gets here.
+  BV_ASSERT(request.clip >= 0 && request.clip < static_cast<ClipId>(state_->clips.size()),
+            "a clip id this device never made");
   if (request.clip < 0 || request.clip >= static_cast<ClipId>(state_->clips.size())) return kNoVoice;
   for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
     if (Mix_Playing(channel)) continue;

@@ -1,4 +1,4 @@
-#include "platform/render/SpriteImage.h"
+#include "platform/render/backend/SpriteImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
