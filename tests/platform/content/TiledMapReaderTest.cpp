@@ -241,7 +241,7 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
       {Map(probe(prop("BoxCollider2D.size", "float", 1))),
        at + ": property 'BoxCollider2D.size': prefab 'prefabs/Probe.json' has no BoxCollider2D"},
       {Map(probe(prop("value", "int", 1))),
-       at + ": property 'value': expected a name \"Component.setting\" or one of keepPrefabSize, path"},
+       at + ": property 'value': expected a name \"Component.setting\" or one of keepPrefabSize, path, localPath"},
       {Map(probe(prop("TiledProbe.value", "int", "ten"))),
        at + ": property 'TiledProbe.value': expected a whole number for a property of type 'int', found string"},
       {Map(probe(prop("TiledProbe.value", "class", json::object()))),
