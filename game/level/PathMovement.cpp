@@ -65,6 +65,7 @@ void PathMovement::Start() {
   if (Rigidbody2D* body = GetComponent<Rigidbody2D>(); body && body->GetBodyType() == BodyType::Dynamic) {
     log().Warning("PathMovement on '" + object().name() + "': its body is dynamic; made kinematic to follow the path");
     body->SetBodyType(BodyType::Kinematic);
+    body->setVelocity({0, 0});  // a kinematic body keeps its own velocity on top of the path's
   }
   if (Path.empty()) return;
   originalScale = transform().localScale();
