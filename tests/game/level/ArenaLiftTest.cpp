@@ -59,3 +59,30 @@ TEST_F(ArenaLiftTest, TheCharacterRidesTheLiftForAWholeRoundOfItsPath) {
 
 }  // namespace
 }  // namespace bv
+
+namespace bv {
+namespace {
+
+// A switch may hide a lift with the character on it: the rider is let go, not hidden with it.
+TEST_F(ArenaLiftTest, HidingTheLiftUnderTheRiderLeavesTheCharacterInTheScene) {
+  LoadScene("Arena");
+  auto* player = world().FindComponent<PlayerMovement>();
+  SceneObject* lift = world().FindObject("MovingPlatform");
+  ASSERT_TRUE(player && lift);
+  Frames(10);
+  Press(Key::Alpha6);
+  Frames(2);
+  Release(Key::Alpha6);
+  Press(Key::Right);
+  Seconds(0.55);
+  Release(Key::Right);
+  Seconds(2.5);  // riding
+  ASSERT_EQ(player->object().parent(), lift) << "carried as a child";
+  lift->SetActive(false);
+  Frames(5);
+  EXPECT_TRUE(player->object().activeInHierarchy());
+  EXPECT_EQ(player->object().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace bv

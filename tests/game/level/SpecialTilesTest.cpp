@@ -10,8 +10,10 @@
 #include "game/level/PushBackArrow.h"
 #include "game/level/SandTile.h"
 #include "game/level/SlowTile.h"
+#include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/support/AllocationCounter.h"
@@ -127,13 +129,17 @@ TEST_F(SpecialTilesTest, GooSlowsTheRunAndLeavingGivesTheSpeedBackEvenAcrossTwoP
   const float speed = player->speed;
   input->horizontal = 1;
   float slowest = speed;
+  Animator* figure = player->animations->anim.get();
+  ASSERT_NE(figure, nullptr);
   while (Pos().x < 14 && world().time().time() < 20) {
     Frames(1);
     if (Pos().x > 4 && Pos().x < 10) {
       slowest = std::min(slowest, player->speed);
       EXPECT_NEAR(player->speed, speed * 0.4f, 1e-4f) << "at x " << Pos().x;
+      EXPECT_NEAR(figure->speed, 0.4f, 1e-4f) << "the figure wades, at x " << Pos().x;
     }
   }
+  EXPECT_FLOAT_EQ(figure->speed, 1);
   EXPECT_NEAR(slowest, speed * 0.4f, 1e-4f);
   EXPECT_FLOAT_EQ(player->speed, speed);
 }
