@@ -67,8 +67,8 @@ TEST_F(SpecialTilesTest, ABounceRisesAsHighFromAFastFallAsFromASlowOne) {
     ASSERT_TRUE(rising) << "no bounce from a drop of " << drops[k];
     rises[k] = peak - lowest;
   }
-  // Two jumps' worth of impulse from rest: v = 12.6 under gravity 29.4 rises about 2.7 units.
-  EXPECT_GT(rises[0], 2.3f);
+  // The pad's 3.2 jumps' worth from rest: v = 20.2 under gravity 29.4 rises about 6.9 units.
+  EXPECT_GT(rises[0], 6.5f);
   EXPECT_NEAR(rises[1], rises[0], 0.05f);
 }
 
