@@ -2,9 +2,10 @@
 // Drives its object along Path (offsets from where the object stood at start), one step per
 // physics step: at a constant speed or easing out, looping or back and forth, waiting Delays[i]
 // after arriving at point i, and, if asked, only while the character is inside its trigger area.
-// The position is written to the transform: give the object a kinematic body (or none) so the
-// physics follows the transform and carries what stands on it. A dynamic body would fall and
-// fight the path, so start turns it kinematic and says so in the log.
+// The position is written to the transform: a static or kinematic body (or none) follows it. A
+// kinematic one also carries what stands on it through the contact; a static one carries nothing
+// by itself (pair it with PlayerCheckTrigger, as the lift prefab does). A dynamic body would fall
+// and fight the path, so start turns it kinematic and says so in the log.
 //
 // The point cursor is endless and reads Path anew on every step, so content may change the list
 // while the object moves. A MinDistanceToGoal of 0 is never reached (the test is strictly less).
