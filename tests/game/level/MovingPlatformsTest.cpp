@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathSequenceTest,
                                                     "0.00 2.00 1.00 0.00 2.00 1.00 0.00 2.00"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(MovingPlatformsTest, ChangeDirectionTurnsTheCursorAtOnce) {
+  PathMovement* m = Mover({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  m->MovementType = PathMovement::PossibleMovementType::EaseOut;
+  m->Speed = 64;
+  EXPECT_EQ(Trace(m, 2), "0.00 1.00");  // heading for point 2 now
+  m->ChangeDirection();
+  EXPECT_EQ(Trace(m, 4), "1.00 0.00 2.00 1.00");
+}
+
 TEST_F(MovingPlatformsTest, PointsAreOffsetsFromTheStartAndAOnePointPathHolds) {
   PathMovement* two = Mover({{0.5f, 1, 0}, {1.5f, 1, 0}});
   PathMovement* one = Mover({{3, -2, 0}}, {0, 0, 0});

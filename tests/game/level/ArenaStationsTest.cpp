@@ -1,4 +1,4 @@
-// The lift station of the shipped Arena: the character steps onto the moving platform and rides a
+// The stations of the shipped Arena. The lift: the character steps onto the moving platform and rides a
 // whole back-and-forth round of its path (along, up, back down and along) without sliding off or
 // sinking into the deck.
 #include <gtest/gtest.h>
@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/Preferences.h"
 #include "game/level/PathMovement.h"
 #include "game/player/PlayerMovement.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SilentAudioDevice.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace bv {
@@ -83,6 +86,57 @@ TEST_F(ArenaLiftTest, HidingTheLiftUnderTheRiderLeavesTheCharacterInTheScene) {
   EXPECT_TRUE(player->object().activeInHierarchy());
   EXPECT_EQ(player->object().parent(), nullptr);
 }
+
+}  // namespace
+}  // namespace bv
+
+namespace bv {
+namespace {
+
+struct StationSound {
+  const char* label;
+  Key station;
+  float runFor;  // seconds of Right from the station point
+  const char* file;
+  bool soundOn;
+  int times;  // one per element that gives way
+};
+
+class ArenaSoundTest : public test::RuntimeFixture, public ::testing::WithParamInterface<StationSound> {};
+
+// The elements' own sounds go through the scene's sound source: heard once per event (the character
+// lands across two sand blocks, and both give way), and muted
+// by the stored sound switch like every other effect.
+TEST_P(ArenaSoundTest, TheElementsSoundIsHeardOnceAndObeysTheSoundSwitch) {
+  const StationSound& c = GetParam();
+  Preferences::SetSoundState(c.soundOn ? 1 : 0);
+  LoadScene("Arena");
+  auto* device = dynamic_cast<SilentAudioDevice*>(&runtime->audio().device());
+  ASSERT_NE(device, nullptr);
+  Frames(10);
+  Press(c.station);
+  Frames(2);
+  Release(c.station);
+  device->ClearPlays();
+  Press(Key::Right);
+  Seconds(c.runFor);
+  Release(Key::Right);
+  Seconds(0.3);
+  int heard = 0;
+  for (const auto& play : device->plays())
+    if (device->ClipFile(play.clip).ends_with(c.file)) {
+      ++heard;
+      EXPECT_EQ(play.muted, !c.soundOn);
+    }
+  EXPECT_EQ(heard, c.times);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, ArenaSoundTest,
+                         ::testing::Values(StationSound{"Bounce", Key::Alpha1, 0.65f, "bounce.wav", true, 1},
+                                           StationSound{"Explosion", Key::Alpha2, 1.0f, "explosion.wav", true, 1},
+                                           StationSound{"ExplosionMuted", Key::Alpha2, 1.0f, "explosion.wav", false, 1},
+                                           StationSound{"Sand", Key::Alpha3, 0.6f, "sand.wav", true, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace bv
