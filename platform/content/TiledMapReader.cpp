@@ -255,7 +255,9 @@ void Reader::GatherListItems(std::vector<Property>& props, const std::string& pl
     list->second.push_back({static_cast<size_t>(std::stoul(digits)), std::move(it->value)});
     it = props.erase(it);
   }
-  for (auto& [setting, items] : lists) {
+  for (auto& entry : lists) {
+    const std::string& setting = entry.first;  // not a structured binding: clang 14 cannot capture one
+    std::vector<Item>& items = entry.second;
     if (std::any_of(props.begin(), props.end(), [&](const Property& p) { return p.name == setting; })) {
       Error(place + ": property '" + setting + "'", "is given both whole and as list items");
       continue;
