@@ -1,5 +1,6 @@
 #include "game/player/PlayerAnimations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/GameAudioManager.h"
@@ -54,6 +55,10 @@ void PlayerAnimations::Start() {
   anim = GetComponent<Animator>();
   gameAudio = GameAudioManager::instance;
 
+  if (movement && anim) {
+    runSpeed_ = movement->speed;
+    animatorSpeed_ = anim->speed;
+  }
   if (!movement || !rigidBody || !input || !anim) {
     log().Error("A needed component is missing from the player");
     world().Destroy(this);
@@ -61,6 +66,10 @@ void PlayerAnimations::Start() {
 }
 
 void PlayerAnimations::Update() {
+  // The figure's pace follows the run speed, so a character slowed in goo wades instead of
+  // running on the spot; at its own speed the factor is exactly 1. Kept up while the movement
+  // values are frozen too, so a death in goo does not play at the goo's pace.
+  if (anim && movement && runSpeed_ > 0) anim->speed = animatorSpeed_ * std::max(movement->speed / runSpeed_, 0.25f);
   if (stopAnimatorUpdates || !anim || !movement || !input || !rigidBody) return;
   Animator& a = *anim;
   a.SetBool(hangingParamID, movement->isHanging);

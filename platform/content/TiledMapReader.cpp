@@ -18,6 +18,7 @@ using json = nlohmann::json;
 // Reserved object properties (no dot): everything else must be "Component.setting".
 constexpr const char* kKeepPrefabSize = "keepPrefabSize";
 constexpr const char* kPath = "path";
+constexpr const char* kLocalPath = "localPath";
 
 struct Entry {
   const json* object;
@@ -34,6 +35,7 @@ struct Property {
 struct Reserved {
   bool keepPrefabSize = false;
   std::string pathSetting;  // a polyline's "path": the "Component.setting" its points go to
+  bool localPath = false;   // given as "localPath": the points relative to the object's origin
 };
 
 // A map object's geometry: what Tiled wrote, and what it comes to in level units.
@@ -76,6 +78,13 @@ std::string Text(const json& j, const char* key, std::string fallback = {}) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+// Level-unit points made relative to the object's origin (still y up, rotation included).
+json Local(const json& points, Vector2 origin) {
+  json out = json::array();
+  for (const json& p : points) out.push_back(json{p[0].get<float>() - origin.x, p[1].get<float>() - origin.y});
+  return out;
+}
+
 class Reader {
  public:
   Reader(ContentLibrary& library, TiledMap& map) : library_(library), map_(map) {}
@@ -89,6 +98,7 @@ class Reader {
   bool PositiveInt(const json& document, const char* key, int& out);
   void CollectLayers(const json& layers, const std::string& place, float offsetX, float offsetY, bool visible);
   std::vector<Property> ReadProperties(const json& owner, const std::string& place);
+  void GatherListItems(std::vector<Property>& props, const std::string& place);
   bool Convert(const json& p, const std::string& type, const std::string& place, json& out);
   void Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>* available, const std::string& property,
                 const json& value, const std::string& place);
@@ -260,6 +270,49 @@ std::vector<Property> Reader::ReadProperties(const json& owner, const std::strin
   return out;
 }
 
+// Tiled has no list properties, so a list setting is written one item a property:
+// "PlatformsSwitch.platforms[0]", "PlatformsSwitch.platforms[1]"... Items are ordered by their
+// number (not by name, which Tiled sorts as text), and become one property holding the list.
+void Reader::GatherListItems(std::vector<Property>& props, const std::string& place) {
+  struct Item {
+    size_t index;
+    json value;
+  };
+  std::vector<std::pair<std::string, std::vector<Item>>> lists;
+  for (auto it = props.begin(); it != props.end();) {
+    const std::string& name = it->name;
+    const size_t open = name.find('[');
+    if (open == std::string::npos || name.back() != ']') {
+      ++it;
+      continue;
+    }
+    const std::string digits = name.substr(open + 1, name.size() - open - 2);
+    if (open == 0 || digits.empty() || digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+      Error(place + ": property '" + name + "'", "expected a list item \"Component.setting[N]\" with N a whole number");
+      it = props.erase(it);
+      continue;
+    }
+    std::string setting = name.substr(0, open);
+    auto list = std::find_if(lists.begin(), lists.end(), [&](auto& l) { return l.first == setting; });
+    if (list == lists.end()) list = lists.insert(lists.end(), {setting, {}});
+    list->second.push_back({static_cast<size_t>(std::stoul(digits)), std::move(it->value)});
+    it = props.erase(it);
+  }
+  for (auto& entry : lists) {
+    const std::string& setting = entry.first;  // not a structured binding: clang 14 cannot capture one
+    std::vector<Item>& items = entry.second;
+    if (std::any_of(props.begin(), props.end(), [&](const Property& p) { return p.name == setting; })) {
+      Error(place + ": property '" + setting + "'", "is given both whole and as list items");
+      continue;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.index < b.index; });
+    json list = json::array();
+    for (Item& item : items) list.push_back(std::move(item.value));
+    props.push_back({setting, std::move(list)});
+  }
+}
+
 // "Component.setting" = value onto d. available: the prefab root's component types (an instance,
 // where only those can be overridden) or null (a plain object, which gets the component).
 void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInfo*>* available,
@@ -267,7 +320,7 @@ void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInf
   std::string where = place + ": property '" + property + "'";
   size_t dot = property.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == property.size()) {
-    Error(where, "expected a name \"Component.setting\" or one of keepPrefabSize, path");
+    Error(where, "expected a name \"Component.setting\" or one of keepPrefabSize, path, localPath");
     return;
   }
   std::string typeName = property.substr(0, dot), setting = property.substr(dot + 1);
@@ -301,6 +354,7 @@ void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Obj
   Identify(e, d, s);
   const std::string& place = s.place;
   std::vector<Property> props = ReadProperties(*e.object, place);
+  GatherListItems(props, place);
   const Reserved reserved = TakeReserved(props, place);
   const Shape shape = ReadShape(e, place);
   Place(shape, d, s);
@@ -335,15 +389,19 @@ void Reader::Identify(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Objec
 Reserved Reader::TakeReserved(std::vector<Property>& props, const std::string& place) {
   Reserved reserved;
   for (auto it = props.begin(); it != props.end();) {
-    if (it->name == kKeepPrefabSize || it->name == kPath) {
+    if (it->name == kKeepPrefabSize || it->name == kPath || it->name == kLocalPath) {
       bool isBool = it->name == kKeepPrefabSize;
-      if (isBool ? !it->value.is_boolean() : !it->value.is_string())
+      if (isBool ? !it->value.is_boolean() : !it->value.is_string()) {
         Error(place + ": property '" + it->name + "'",
               isBool ? "expected a bool" : "expected a string \"Component.setting\"");
-      else if (isBool)
+      } else if (isBool) {
         reserved.keepPrefabSize = it->value.get<bool>();
-      else
+      } else if (!reserved.pathSetting.empty()) {
+        Error(place + ": property '" + it->name + "'", "give either 'path' or 'localPath', not both");
+      } else {
         reserved.pathSetting = it->value.get<std::string>();
+        reserved.localPath = it->name == kLocalPath;
+      }
       it = props.erase(it);
     } else {
       ++it;
@@ -482,7 +540,8 @@ void Reader::HandPolyline(const Shape& shape, const Reserved& reserved, ObjectTr
   if (reserved.pathSetting.empty())
     Error(place, "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
   else
-    Override(d, &available, reserved.pathSetting, shape.handed, place);
+    Override(d, &available, reserved.pathSetting, reserved.localPath ? Local(shape.handed, shape.position) : shape.handed,
+             place);
 }
 
 // A sized rectangle or ellipse sizes the prefab's box or circle collider, unless keepPrefabSize.
@@ -535,7 +594,9 @@ void Reader::Run(const json& document) {
   ObjectTree::ObjectDesc& root = tree->roots.emplace_back();
   root.name = std::filesystem::path(map_.path).stem().string();
   root.place = "map";
-  for (const Property& p : ReadProperties(document, "map")) Override(root, nullptr, p.name, p.value, "map");
+  std::vector<Property> mapProps = ReadProperties(document, "map");
+  GatherListItems(mapProps, "map");
+  for (const Property& p : mapProps) Override(root, nullptr, p.name, p.value, "map");
 
   root.children.resize(entries_.size());
   map_.objects.resize(entries_.size());

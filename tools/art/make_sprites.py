@@ -365,6 +365,54 @@ def platform_wood():
     return svg(w, h, body)
 
 
+def platform_moving():
+    """A metal lift deck: steel plate with painted ends and a rail of rivets, clearly not the
+    fixed wooden deck. 300x50, the deck from 4 to 34 px like platform_wood."""
+    w, h = 300, 50
+    body = [polygon([(120, 34), (180, 34), (168, 48), (132, 48)], P["metal_dark"], stroke=P["metal_line"],
+                    stroke_width=2, stroke_linejoin="round"),
+            circle(150, 42, 5, P["metal_line"]), circle(150, 42, 2.5, P["metal_hi"]),
+            rect(2, 4, w - 4, 30, P["metal_line"], rx=6), rect(4, 6, w - 8, 22, P["metal"], rx=5),
+            rect(10, 8, w - 20, 4, P["metal_hi"], rx=2)]
+    for x0 in (4, w - 40):  # painted ends with caution stripes
+        body.append(rect(x0, 6, 36, 22, P["paint"], rx=5))
+        for k in range(3):
+            x = x0 + 4 + k * 11
+            body.append(polygon([(x, 28), (x + 5, 28), (x + 11, 6), (x + 6, 6)], P["ink"], opacity=0.8))
+    for x in range(56, 250, 24):
+        body.append(circle(x, 20, 2.6, P["metal_line"]))
+    return svg(w, h, body)
+
+
+def platform_rock():
+    """A floating stone slab for switched platforms: capstone top, rough underside. 300x50."""
+    w, h = 300, 50
+    body = [path("M6 26 L294 26 L280 40 L236 46 L170 42 L120 48 L60 43 L20 40 Z", P["stone_dark"]),
+            rect(2, 4, w - 4, 26, P["mortar"], rx=6)]
+    for i in range(6):
+        x = 4 + i * 49
+        body += [rect(x, 6, 45, 22, P["stone_dark"], rx=4), rect(x, 6, 45, 17, P["stone"], rx=4),
+                 rect(x + 4, 8, 37, 4, P["stone_hi"], rx=2)]
+    body += [rect(2, 2, w - 4, 6, P["cap"], rx=3), rect(6, 2, w - 12, 2.5, P["cap_hi"], rx=1)]
+    return svg(w, h, body)
+
+
+def floor_switch(pressed):
+    """The platform switch: a metal base with a round push button, red until pressed (green and
+    sunk). 100x50, the base's underside at the bottom edge."""
+    w, h = 100, 50
+    top = 30 if pressed else 16
+    cap, cap_dark = (P["flag_on"], P["flag_on_dark"]) if pressed else (P["hazard"], P["hazard_dark"])
+    body = [rect(22, top + 6, 56, 40 - top, P["metal_dark"], rx=4),
+            ellipse(50, top + 6, 30, 10, cap_dark), ellipse(50, top + 3, 28, 9, cap),
+            ellipse(44, top, 12, 3.5, P["white"], opacity=0.55),
+            rect(4, 38, 92, 12, P["metal_line"], rx=4), rect(6, 39, 88, 6, P["metal"], rx=3),
+            rect(10, 40, 80, 2, P["metal_hi"], rx=1)]
+    for x in (12, 88):
+        body.append(circle(x, 44, 2.4, P["metal_line"]))
+    return svg(w, h, body)
+
+
 def monkeybar_bar():
     w, h = 100, 30
     body = [rect(0, 5, w, 20, P["metal_line"]), rect(0, 7, w, 16, P["metal"]), rect(0, 9, w, 4, P["metal_hi"]),
@@ -952,6 +1000,10 @@ def all_sprites():
         "tiles/tile_sand_1.svg": tile_sand(1),
         "tiles/tile_slow.svg": tile_slow(),
         "tiles/arrow_launcher.svg": arrow_launcher(),
+        "tiles/platform_moving.svg": platform_moving(),
+        "tiles/platform_rock.svg": platform_rock(),
+        "tiles/switch_off.svg": floor_switch(False),
+        "tiles/switch_on.svg": floor_switch(True),
         "items/portal_end.svg": portal("end"),
         "items/portal_start.svg": portal("start"),
         "items/checkpoint_off.svg": checkpoint(False),

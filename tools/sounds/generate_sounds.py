@@ -468,7 +468,50 @@ def sfx_checkpoint(rng):
     return t
 
 
-# file name, maker, peak (effects heard often sit lower), kind
+def sfx_bounce(rng):
+    """The spring pad: a rubbery boing that rises and wobbles."""
+    t = Track(0.42, SFX_RATE)
+    t.add(0, tone(SFX_RATE, 180, 0.3, shape=soft_square(1.6), adsr=(0.003, 0.06, 0.7, 0.1),
+                  vibrato=(0.06, 18.0, 0.03), glide_to=520), 0.9)
+    t.add(0, tone(SFX_RATE, 90, 0.05, adsr=(0.002, 0.04, 0.3, 0.04), glide_to=60), 0.6)
+    return t
+
+
+def sfx_explosion(rng):
+    """The explosive crate: a crack, a deep boom and rolling debris."""
+    length = 1.2
+    t = Track(length, SFX_RATE)
+    t.add(0, noise(rng, 0.05, SFX_RATE, cutoff=7000, highpass=600, decay=0.012), 1.0)
+    t.add(0, noise(rng, length, SFX_RATE, cutoff=420, decay=0.28, attack=0.003, poles=3), 1.6)
+    t.add(0.01, tone(SFX_RATE, 85, 0.5, adsr=(0.002, 0.3, 0.3, 0.3), glide_to=32), 1.0)
+    t.add(0.08, noise(rng, 0.9, SFX_RATE, cutoff=1500, highpass=250, decay=0.22, attack=0.02, poles=2), 0.35)
+    return t
+
+
+def sfx_arrow_shot(rng):
+    """The launcher: a bow-string twang and the swish of the arrow leaving."""
+    t = Track(0.34, SFX_RATE)
+    t.add(0, tone(SFX_RATE, 210, 0.12, adsr=(0.001, 0.09, 0.2, 0.08), glide_to=160), 0.7)
+    t.add(0, noise(rng, 0.008, SFX_RATE, cutoff=5000, decay=0.003), 0.6)
+    t.add(0.02, noise(rng, 0.28, SFX_RATE, cutoff=5200, highpass=1800, decay=0.09, attack=0.03, poles=2), 0.9)
+    return t
+
+
+def sfx_sand(rng):
+    """The sand tile giving way: a soft slump, then grains pouring."""
+    length = 0.9
+    t = Track(length, SFX_RATE)
+    t.add(0, noise(rng, 0.25, SFX_RATE, cutoff=500, decay=0.08, attack=0.01, poles=2), 1.0)
+    pour = noise(rng, length - 0.1, SFX_RATE, cutoff=3500, highpass=900, attack=0.08, poles=1)
+    for i in range(len(pour)):
+        tt = i / SFX_RATE
+        pour[i] *= (0.5 + 0.5 * rng.random()) * min(1.0, (length - 0.1 - tt) / 0.4)
+    t.add(0.1, pour, 0.5)
+    return t
+
+
+# file name, maker, peak (effects heard often sit lower), kind. New sounds go at the end: each
+# one's noise is seeded by its place in this list.
 SOUNDS = [
     ("music_game", game_music, None, "music"),
     ("music_menu", menu_music, None, "music"),
@@ -484,6 +527,10 @@ SOUNDS = [
     ("switch_trigger", sfx_switch_trigger, 0.75, "sfx"),
     ("rock", sfx_rock, 0.8, "sfx"),
     ("checkpoint", sfx_checkpoint, 0.75, "sfx"),
+    ("bounce", sfx_bounce, 0.7, "sfx"),
+    ("explosion", sfx_explosion, 0.85, "sfx"),
+    ("arrow_shot", sfx_arrow_shot, 0.6, "sfx"),
+    ("sand", sfx_sand, 0.6, "sfx"),
 ]
 
 

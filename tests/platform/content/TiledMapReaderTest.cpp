@@ -27,6 +27,7 @@ class TiledProbe : public Component {
   std::string message;
   std::vector<Vector2> points;
   Ref<SceneObject> target;
+  std::vector<Ref<SceneObject>> targets;
 };
 
 BV_DEFINE_COMPONENT(TiledProbe)
@@ -36,6 +37,7 @@ void TiledProbe::Describe(TypeBuilder<TiledProbe>& t) {
   t.Field("message", &TiledProbe::message);
   t.Field("points", &TiledProbe::points);
   t.Field("target", &TiledProbe::target);
+  t.Field("targets", &TiledProbe::targets);
 }
 
 namespace {
@@ -211,6 +213,39 @@ TEST_F(TiledMapReaderTest, ConvertsPixelsYDownToUnitsYUp) {
   ExpectNear(Read(offset).objects[0].position, {1, 0}, "layer offset");
 }
 
+// Tiled has no list properties: a designer adds one property per item, and Tiled sorts them by name.
+TEST_F(TiledMapReaderTest, ListItemsGatherByNumberAndALocalPathIsRelativeToItsOrigin) {
+  using nlohmann::json;
+  auto item = [](const std::string& name, int id) { return json{{"name", name}, {"type", "object"}, {"value", id}}; };
+  json objects = json::array();
+  for (int id = 1; id <= 11; ++id)
+    objects.push_back({{"id", id}, {"name", "M" + std::to_string(id)}, {"point", true}, {"x", 0}, {"y", 0}});
+  json props = json::array({item("TiledProbe.targets[10]", 11), item("TiledProbe.targets[2]", 3),
+                            item("TiledProbe.targets[0]", 1)});
+  objects.push_back({{"id", 20},
+                     {"name", "Lift"},
+                     {"type", "Probe"},
+                     {"x", 64},
+                     {"y", 96},
+                     {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 64}, {"y", 0}}, {{"x", 64}, {"y", -32}}}},
+                     {"properties", props}});
+  objects.back()["properties"].push_back({{"name", "localPath"}, {"type", "string"}, {"value", "TiledProbe.points"}});
+  TiledMap map = Read(Map(objects));
+  ASSERT_TRUE(map.ok()) << map.error();
+  std::string error;
+  SceneObject* level = library.Instantiate(world, map.prefab(), nullptr, std::nullopt, &error);
+  ASSERT_NE(level, nullptr) << error;
+  auto* lift = level->Find("Lift")->GetComponent<TiledProbe>();
+  std::vector<std::string> names;
+  for (auto& t : lift->targets) names.push_back(t ? t->name() : "-");
+  EXPECT_EQ(names, (std::vector<std::string>{"M1", "M3", "M11"}));
+  ASSERT_EQ(lift->points.size(), 3u);
+  ExpectNear(lift->points[0], {0, 0}, "local 0");
+  ExpectNear(lift->points[1], {2, 0}, "local 1");
+  ExpectNear(lift->points[2], {2, 1}, "local 2");
+  ExpectNear({lift->transform().position().x, lift->transform().position().y}, {2, 2}, "origin");
+}
+
 TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
   using nlohmann::json;
   auto prop = [](const char* name, const char* type, json value) {
@@ -241,7 +276,7 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
       {Map(probe(prop("BoxCollider2D.size", "float", 1))),
        at + ": property 'BoxCollider2D.size': prefab 'prefabs/Probe.json' has no BoxCollider2D"},
       {Map(probe(prop("value", "int", 1))),
-       at + ": property 'value': expected a name \"Component.setting\" or one of keepPrefabSize, path"},
+       at + ": property 'value': expected a name \"Component.setting\" or one of keepPrefabSize, path, localPath"},
       {Map(probe(prop("TiledProbe.value", "int", "ten"))),
        at + ": property 'TiledProbe.value': expected a whole number for a property of type 'int', found string"},
       {Map(probe(prop("TiledProbe.value", "class", json::object()))),
@@ -260,6 +295,18 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
                          {"type", "Probe"},
                          {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}, {{"x", 1}, {"y", 1}}}}}})),
        at + ": a polygon needs a PolygonCollider2D on prefab 'prefabs/Probe.json'"},
+      {Map(probe(prop("TiledProbe.targets[first]", "object", 0))),
+       at + ": property 'TiledProbe.targets[first]': expected a list item \"Component.setting[N]\" with N a whole number"},
+      {Map(probe(json::array({{{"name", "TiledProbe.points"}, {"type", "string"}, {"value", ""}},
+                              {{"name", "TiledProbe.points[0]"}, {"type", "int"}, {"value", 1}}}))),
+       at + ": property 'TiledProbe.points': is given both whole and as list items"},
+      {Map(json::array({{{"id", 7},
+                         {"name", "P"},
+                         {"type", "Probe"},
+                         {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}},
+                         {"properties", json::array({{{"name", "path"}, {"type", "string"}, {"value", "TiledProbe.points"}},
+                                                     {{"name", "localPath"}, {"type", "string"}, {"value", "TiledProbe.points"}}})}}})),
+       at + ": property 'localPath': give either 'path' or 'localPath', not both"},
       {Map(json::array(), prop("TiledProbe.nope", "int", 1)),
        "content/levels/test.tmj: map: property 'TiledProbe.nope': unknown setting 'nope' of TiledProbe"},
       {Map(json::array({{{"id", 7}, {"type", "Probe"}}, {{"id", 7}, {"type", "Probe"}}})),
