@@ -1,5 +1,6 @@
 #include "game/audio/GameAudioManager.h"
 
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -37,11 +38,7 @@ void GameAudioManager::Describe(TypeBuilder<GameAudioManager>& t) {
 }
 
 void GameAudioManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
+  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
 }
 
 }  // namespace bv

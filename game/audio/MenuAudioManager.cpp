@@ -1,5 +1,6 @@
 #include "game/audio/MenuAudioManager.h"
 
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -14,11 +15,7 @@ void MenuAudioManager::Describe(TypeBuilder<MenuAudioManager>& t) {
 }
 
 void MenuAudioManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
+  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
 }
 
 }  // namespace bv

@@ -16,7 +16,7 @@ CanvasSetting::ScalerAccess& Access() {
 
 // The drawing surface when the world draws to one; otherwise the size the main camera was given.
 bool ScreenSize(World& world, int& width, int& height) {
-  if (const Renderer* r = world.GetSystem<Renderer>(); r && r->backend()) {
+  if (const Renderer* r = world.Service<Renderer>(); r && r->backend()) {
     width = r->backend()->width();
     height = r->backend()->height();
     return true;

@@ -33,7 +33,7 @@ class GameManager : public Component {
   Ref<LevelLoader> levelLoader;
   Ref<LevelManager> levelManager;  // set by LevelLoader once the level is in place
   // The level's free-skin pickup (a PlayerSkinReward), registered by the pickup when it starts.
-  // Held as a plain component until the outfit module is merged; only its object is switched.
+  // Held as a plain component: only its object is switched.
   Ref<Component> playerSkinReward;
 
   void Awake() override;
@@ -55,7 +55,7 @@ class GameManager : public Component {
  private:
   Routine Completion();
   void DeactivatePlayerAndLevel();
-  static void BankRunCoins();
+  void BankRunCoins();
   int LoadedLevelNumber() const;
 };
 

@@ -5,6 +5,7 @@
 #include "game/level/PortalStart.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace bv {
 
@@ -19,11 +20,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
 }
 
 void LevelManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
+  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
 }
 
 void LevelManager::Start() {

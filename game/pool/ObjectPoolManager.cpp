@@ -1,6 +1,7 @@
 #include "game/pool/ObjectPoolManager.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -12,11 +13,7 @@ void ObjectPoolManager::Describe(TypeBuilder<ObjectPoolManager>& t) {
 }
 
 void ObjectPoolManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    world().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd);
 }
 
 }  // namespace bv

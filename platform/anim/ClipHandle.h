@@ -24,8 +24,13 @@ struct FieldCodec<ClipHandle> {
       return true;
     }
     if (!detail::Expect(j.is_string(), ctx, "a clip file path", j)) return false;
+    AnimationLibrary* library = ctx.world().Service<AnimationLibrary>();
+    if (!library) {
+      ctx.Error("no animation library to load '" + j.get<std::string>() + "' with");
+      return false;
+    }
     std::string error;
-    auto clip = AnimationLibrary::Clip(ctx.contentRoot(), j.get<std::string>(), error);
+    auto clip = library->Clip(ctx.contentRoot(), j.get<std::string>(), error);
     if (!clip) {
       ctx.Error("animation clip " + error);
       return false;

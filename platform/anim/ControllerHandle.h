@@ -24,8 +24,13 @@ struct FieldCodec<ControllerHandle> {
       return true;
     }
     if (!detail::Expect(j.is_string(), ctx, "a controller file path", j)) return false;
+    AnimationLibrary* library = ctx.world().Service<AnimationLibrary>();
+    if (!library) {
+      ctx.Error("no animation library to load '" + j.get<std::string>() + "' with");
+      return false;
+    }
     std::string error;
-    auto controller = AnimationLibrary::Controller(ctx.contentRoot(), j.get<std::string>(), error);
+    auto controller = library->Controller(ctx.contentRoot(), j.get<std::string>(), error);
     if (!controller) {
       ctx.Error("animation controller " + error);
       return false;

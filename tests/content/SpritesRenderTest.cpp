@@ -67,9 +67,9 @@ std::string Attribute(const std::string& tag, const std::string& name) {
   return end == std::string::npos ? std::string() : tag.substr(at, end - at);
 }
 
-SpriteHandle LoadOrFail(const std::string& path) {
+SpriteHandle LoadOrFail(SpriteLibrary& sprites, const std::string& path) {
   std::string error;
-  SpriteHandle s = SpriteLibrary::Shared().Load(kContent, path, {}, &error);
+  SpriteHandle s = sprites.Load(kContent, path, {}, &error);
   EXPECT_TRUE(s && s->valid()) << path << ": " << error;
   return s;
 }
@@ -100,6 +100,7 @@ double CoveredFraction(const PixelBuffer& p) {
 }
 
 TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
+  SpriteLibrary library;
   std::vector<std::string> sprites = GameSprites();
   ASSERT_GT(sprites.size(), 40u) << "the game's sprite set is missing";
   for (const std::string& path : sprites) {
@@ -109,7 +110,7 @@ TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
     std::string width = Attribute(root[0], "width"), height = Attribute(root[0], "height");
     ASSERT_FALSE(width.empty() || height.empty()) << "needs a width and height in pixels";
     EXPECT_EQ(Attribute(root[0], "viewBox"), "0 0 " + width + " " + height);
-    SpriteHandle sprite = LoadOrFail(path);
+    SpriteHandle sprite = LoadOrFail(library, path);
     if (!sprite || !sprite->valid()) continue;
     EXPECT_EQ(sprite->pixelSize().x, std::stof(width));
     EXPECT_EQ(sprite->pixelSize().y, std::stof(height));
@@ -143,6 +144,7 @@ TEST(ContentSprites, UseOnlyWhatTheSvgRendererDraws) {
 
 // Left and right columns (and top and bottom rows for blocks that stack) must meet their copy.
 TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
+  SpriteLibrary library;
   struct Case {
     const char* path;
     bool vertical;
@@ -159,7 +161,7 @@ TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    SpriteHandle sprite = LoadOrFail(c.path);
+    SpriteHandle sprite = LoadOrFail(library, c.path);
     if (!sprite || !sprite->valid()) continue;
     PixelBuffer p = DrawAlone(*sprite, 1);
     int mismatched = 0;
@@ -175,16 +177,17 @@ TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
 // An outfit swaps the sprites of one figure, part by part, so every outfit needs every part at
 // the size the figure's pivots were set for.
 TEST(ContentSprites, EveryOutfitIsAFullSetOfTheSameParts) {
+  SpriteLibrary library;
   const char* parts[] = {"head", "torso", "upperarm", "forearm", "thigh", "shin", "foot"};
   int outfits = 0;
   while (fs::exists(kContent + "/sprites/character/outfit" + std::to_string(outfits) + "_head.svg")) ++outfits;
   ASSERT_GE(outfits, 3);
   for (const char* part : parts) {
-    SpriteHandle base = LoadOrFail(std::string("sprites/character/outfit0_") + part + ".svg");
+    SpriteHandle base = LoadOrFail(library, std::string("sprites/character/outfit0_") + part + ".svg");
     for (int i = 1; i < outfits; ++i) {
       std::string path = "sprites/character/outfit" + std::to_string(i) + "_" + part + ".svg";
       SCOPED_TRACE(path);
-      SpriteHandle s = LoadOrFail(path);
+      SpriteHandle s = LoadOrFail(library, path);
       if (!s || !base) continue;
       EXPECT_EQ(s->pixelSize(), base->pixelSize());
     }
@@ -205,7 +208,7 @@ class Sheet {
 
   const Sprite& Get(const std::string& path) {
     auto& s = cache_[path];
-    if (!s) s = LoadOrFail(path);
+    if (!s) s = LoadOrFail(library_, path);
     return *s;
   }
   // Top-left placement at `scale`.
@@ -240,6 +243,7 @@ class Sheet {
 
  private:
   std::unique_ptr<OffscreenBackend> backend_;
+  SpriteLibrary library_;
   std::map<std::string, SpriteHandle> cache_;
 };
 

@@ -15,7 +15,6 @@ using test::TestBindContext;
 
 class AnimationContentTest : public test::AnimWorldTest {
  protected:
-  void SetUp() override { AnimationLibrary::Clear(); }
   // Reads a setting the way the content loader does.
   bool Bind(Component& c, const char* field, const nlohmann::json& value) {
     return c.type().FindField(field)->read(c, value, ctx);
