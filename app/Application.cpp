@@ -4,15 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
 #include "app/RunReport.h"
-#include "platform/core/World.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -20,8 +20,8 @@
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowBackend.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv::app {
 

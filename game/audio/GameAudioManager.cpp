@@ -37,8 +37,6 @@ void GameAudioManager::Describe(TypeBuilder<GameAudioManager>& t) {
       .Operation("PlayCheckpoint", &GameAudioManager::PlayCheckpoint);
 }
 
-void GameAudioManager::Awake() {
-  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
-}
+void GameAudioManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 }  // namespace bv

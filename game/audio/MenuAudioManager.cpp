@@ -14,8 +14,6 @@ void MenuAudioManager::Describe(TypeBuilder<MenuAudioManager>& t) {
       .Operation("PlayButtonClick", &MenuAudioManager::PlayButtonClick);
 }
 
-void MenuAudioManager::Awake() {
-  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
-}
+void MenuAudioManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 }  // namespace bv

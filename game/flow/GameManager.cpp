@@ -39,9 +39,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
   t.Operation("StopInputForInstant", &GameManager::StopInputForInstant);
 }
 
-void GameManager::Awake() {
-  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
-}
+void GameManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 void GameManager::Start() {
   world().time().setTargetFrameRate(60);

@@ -52,8 +52,9 @@ void LevelLoader::Awake() {
       log().Warning("Requested level " + std::to_string(*requestedLevel) + " is not one of the " +
                     std::to_string(levelCount) + " levels; the stored progress chooses");
     Random& random = world().random();
-    const Choice choice = ChooseLevel(Preferences::Level(world()), Preferences::CurrentLevel(world()), levelCount,
-                                      Static::isRestartLevel, [&random](int lo, int hi) { return random.Range(lo, hi); });
+    const Choice choice =
+        ChooseLevel(Preferences::Level(world()), Preferences::CurrentLevel(world()), levelCount, Static::isRestartLevel,
+                    [&random](int lo, int hi) { return random.Range(lo, hi); });
     levelToLoad = choice.levelToLoad;
     if (choice.storeAsCurrent) Preferences::SetCurrentLevel(world(), levelToLoad);
   }

@@ -19,9 +19,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
   t.Operation("RespawnAtLastCheckPoint", &LevelManager::RespawnAtLastCheckPoint);
 }
 
-void LevelManager::Awake() {
-  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
-}
+void LevelManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 void LevelManager::Start() {
   playerMovement = GameManager::instance ? GameManager::instance->playerMovement : Ref<PlayerMovement>();

@@ -18,9 +18,7 @@ void ObjectPool::Describe(TypeBuilder<ObjectPool>& t) {
   t.Field("offTime", &ObjectPool::offTime);
 }
 
-void ObjectPool::Awake() {
-  ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd);
-}
+void ObjectPool::Awake() { ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd); }
 
 void ObjectPool::Start() { CreatePool(); }
 

@@ -12,8 +12,6 @@ void ObjectPoolManager::Describe(TypeBuilder<ObjectPoolManager>& t) {
   t.Field("dustEffectController", &ObjectPoolManager::dustEffectController);
 }
 
-void ObjectPoolManager::Awake() {
-  ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd);
-}
+void ObjectPoolManager::Awake() { ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd); }
 
 }  // namespace bv

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "game/audio/GameAudioManager.h"
 #include "game/flow/GameManager.h"
@@ -61,9 +61,7 @@ void Show(const Ref<SceneObject>& o, bool state) {
 }
 }  // namespace
 
-void UIManager::Awake() {
-  ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow);
-}
+void UIManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 void UIManager::Start() { Static::CoinsAtStart = Preferences::Coins(world()); }
 

@@ -177,7 +177,7 @@ class World {
   Layers layers_;
   Scheduler scheduler_;
   std::vector<WorldSystem*> systems_;
-  std::vector<void*> services_;  // by detail::ServiceId of the type
+  std::vector<void*> services_;                           // by detail::ServiceId of the type
   std::vector<std::unique_ptr<SceneObject>> objects_;     // owned, creation order
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;                     // sorted by (order, creation)

@@ -1,7 +1,7 @@
 #include "platform/render/Sprite.h"
 
-#include "platform/render/SpriteImage.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace bv {

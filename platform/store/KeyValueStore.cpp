@@ -29,9 +29,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 KeyValueStore::~KeyValueStore() = default;
 
-std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore());
-}
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return std::unique_ptr<KeyValueStore>(new KeyValueStore()); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& saveDir, Log& log) {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());

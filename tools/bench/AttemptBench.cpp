@@ -15,10 +15,10 @@
 
 #include "app/GameRuntime.h"
 #include "app/RunReport.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/anim/AnimationLibrary.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/store/KeyValueStore.h"
