@@ -65,10 +65,4 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& c
   return clip;
 }
 
-void AnimationLibrary::Clear() {
-  std::lock_guard lock(mutex_);
-  controllers_.clear();
-  clips_.clear();
-}
-
 }  // namespace bv

@@ -2,7 +2,7 @@
 // Loads controller and clip files under a content root, each file once: every Animator naming
 // the same controller shares one parsed copy. A world service: the runtime owns one and provides
 // it (world.Service<AnimationLibrary>()); the "controller" and "clip" settings load through it.
-// Files do not change during a run, so entries are kept until Clear or the library goes.
+// Files do not change during a run, so entries are kept as long as the library.
 // Failures are not cached: each binding reports them again. Safe to call from the content
 // loader's worker thread.
 #include <map>
@@ -22,7 +22,6 @@ class AnimationLibrary {
                                                        std::string& error);
   std::shared_ptr<const AnimationClip> Clip(const std::string& contentRoot, const std::string& path,
                                             std::string& error);
-  void Clear();
 
  private:
   std::recursive_mutex mutex_;  // a controller load loads its clip files inside

@@ -4,7 +4,9 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ClipHandle.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/anim/ControllerHandle.h"
 #include "tests/platform/anim/AnimTestSupport.h"
 
 namespace bv {
@@ -79,6 +81,18 @@ TEST_F(AnimationContentTest, InlineContentMistakesAreRefused) {
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(error.rfind("x.json: ", 0), 0u) << error;
   }
+}
+
+TEST(AnimationContentWithoutLibrary, ControllerAndClipSettingsAreRefusedWithTheReason) {
+  Log log;
+  World world(log);
+  TestBindContext ctx(world);
+  ControllerHandle controller;
+  ClipHandle clip;
+  EXPECT_FALSE(FieldCodec<ControllerHandle>::Read(controller, "anim/walker.json", ctx));
+  EXPECT_FALSE(FieldCodec<ClipHandle>::Read(clip, "anim/walk.clip.json", ctx));
+  EXPECT_EQ(ctx.errors, (std::vector<std::string>{"no animation library to load 'anim/walker.json' with",
+                                                  "no animation library to load 'anim/walk.clip.json' with"}));
 }
 
 TEST_F(AnimationContentTest, ControllerFileIsLoadedOnceAndDrivesSpritesOpacityAndRotation) {
