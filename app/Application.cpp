@@ -4,13 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
-#include "game/flow/LevelLoader.h"
 #include "app/RunReport.h"
 #include "platform/core/World.h"
 #include "platform/audio/backend/MixerAudioDevice.h"
@@ -23,6 +22,7 @@
 #include "platform/render/backend/WindowBackend.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv::app {
 
@@ -32,7 +32,6 @@ Application::Application(Options options, std::string executablePath)
 Application::~Application() {
   runtime_.reset();  // the world goes before the back end it draws on
   backend_.reset();
-  KeyValueStore::Install(nullptr);
 }
 
 int Application::Run() {
@@ -63,7 +62,6 @@ int Application::SetUp() {
   }
 
   store_ = KeyValueStore::Open(options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir, log_);
-  KeyValueStore::Install(store_.get());
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -80,6 +78,9 @@ int Application::SetUp() {
   // Headless runs are deterministic: a level load always completes in the next frame.
   ro.deterministicLoads = options_.headless;
   ro.headless = options_.headless;
+  ro.store = store_.get();
+  // --level N: the Game scene plays that level index instead of the one the progress picks.
+  ro.launch.requestedLevel = options_.level;
   // Headless runs never touch a sound device; a window without one plays silently.
   if (!options_.headless) {
     std::string error;
@@ -93,8 +94,6 @@ int Application::SetUp() {
     return 3;
   }
   if (script_) runtime_->input().AddSource(script_.get());
-  // --level N: the Game scene plays that level index instead of the one the progress picks.
-  LevelLoader::requestedLevel = options_.level;
   if (!runtime_->LoadFirstScene(options_.scene, error)) {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;

@@ -1,17 +1,17 @@
 #include "app/GameRuntime.h"
 
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
-#include "platform/content/TiledMapReader.h"
-#include "game/flow/LevelLoader.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/UiSystem.h"
 
@@ -20,6 +20,11 @@ namespace bv::app {
 // Made before the world and gone after it: the world's last destruction hooks reach them.
 struct GameRuntime::Systems {
   explicit Systems(const std::string& root) : content(root), assets(root), scenes(content) {}
+  SpriteLibrary ownSprites;
+  AnimationLibrary ownAnimations;
+  SpriteLibrary* sprites = &ownSprites;
+  AnimationLibrary* animations = &ownAnimations;
+  LaunchOptions launch;
   ContentLibrary content;
   AssetLoader assets;
   ContentSceneLoader scenes;
@@ -42,6 +47,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   }
   if (!options.audioDevice) options.audioDevice = std::make_unique<SilentAudioDevice>();
   s.audio = std::make_unique<Audio>(std::move(options.audioDevice), log);
+  if (options.sprites) s.sprites = options.sprites;
+  if (options.animations) s.animations = options.animations;
+  s.launch = options.launch;
 
   rt->world_ = std::make_unique<World>(log, options.seed);
   World& w = *rt->world_;
@@ -51,6 +59,11 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   s.assets.setWaitForCompletion(options.deterministicLoads);
   s.ui.setLayoutOnlyForInput(options.headless);
   rt->physics_ = std::make_unique<PhysicsWorld>(w);
+
+  w.Provide(options.store);
+  w.Provide(s.sprites);
+  w.Provide(s.animations);
+  w.Provide(&s.launch);
 
   // Input first: every later phase of the frame sees this frame's input.
   w.AddSystem(&s.input);
@@ -64,18 +77,6 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.AddSystem(&s.animation);
   w.AddSystem(s.audio.get());
   w.AddSystem(&s.renderer);
-
-  // Level maps are Tiled maps; anything else a level names is one of our JSON prefabs.
-  LevelLoader::documentReader = [](ContentLibrary* content, const AssetHandle& handle, std::string& error) {
-    if (!content) {
-      error = "no content library";
-      return PrefabRef();
-    }
-    if (!handle.path().ends_with(".tmj")) return content->PrefabFromDocument(handle.path(), handle.document(), &error);
-    TiledMap map = TiledMapReader(*content).Read(handle.path(), handle.document());
-    if (!map.ok()) error = map.error();
-    return map.prefab();
-  };
   return rt;
 }
 
@@ -95,6 +96,8 @@ Audio& GameRuntime::audio() { return *systems_->audio; }
 ContentLibrary& GameRuntime::content() { return systems_->content; }
 ContentSceneLoader& GameRuntime::scenes() { return systems_->scenes; }
 AssetLoader& GameRuntime::assets() { return systems_->assets; }
+SpriteLibrary& GameRuntime::sprites() { return *systems_->sprites; }
+AnimationLibrary& GameRuntime::animations() { return *systems_->animations; }
 
 bool GameRuntime::LoadFirstScene(const std::string& name, std::string& error, bool* unknownScene) {
   std::string scene = name;

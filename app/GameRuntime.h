@@ -1,22 +1,27 @@
 #pragma once
 // One world with every back end of the runtime wired in, in frame order: input, asset hand-over,
-// content, physics, tweens, animation, audio, rendering. The app runs it in a window or headless;
-// scenario tests run it directly.
+// content, physics, tweens, animation, audio, rendering; and the services without a phase of their
+// own (the store, the sprite and animation libraries, the launch options), all reached through
+// world.Service<T>(). The app runs it in a window or headless; scenario tests run it directly.
 #include <memory>
 #include <string>
 
+#include "game/flow/LaunchOptions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
 namespace bv {
 class AudioDevice;
 class Animation;
+class AnimationLibrary;
 class AssetLoader;
 class ContentLibrary;
 class ContentSceneLoader;
 class Input;
+class KeyValueStore;
 class PhysicsWorld;
 class Renderer;
+class SpriteLibrary;
 class Tweener;
 class UiSystem;
 class Audio;
@@ -35,6 +40,13 @@ struct RuntimeOptions {
   bool headless = false;
   // Null: the silent device.
   std::unique_ptr<AudioDevice> audioDevice;
+  // Not owned; must outlive the runtime. Null: reads give the defaults and writes are dropped.
+  KeyValueStore* store = nullptr;
+  LaunchOptions launch;
+  // Caches of immutable assets to share between runtimes (a benchmark keeps them warm); not owned,
+  // must outlive the runtime. Null: the runtime's own.
+  SpriteLibrary* sprites = nullptr;
+  AnimationLibrary* animations = nullptr;
 };
 
 class GameRuntime {
@@ -55,6 +67,8 @@ class GameRuntime {
   ContentLibrary& content();
   ContentSceneLoader& scenes();
   AssetLoader& assets();
+  SpriteLibrary& sprites();
+  AnimationLibrary& animations();
   const std::string& contentRoot() const { return contentRoot_; }
 
   // The first scene of the build list when name is empty. False with a message for an unknown

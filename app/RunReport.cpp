@@ -49,7 +49,8 @@ nlohmann::json BuildRunReport(World& world) {
   r["run"] = run;
 
   nlohmann::json stored = nlohmann::json::object();
-  for (const auto& [key, value] : KeyValueStore::Current().All()) stored[key] = value;
+  if (const KeyValueStore* store = world.Service<KeyValueStore>())
+    for (const auto& [key, value] : store->All()) stored[key] = value;
   r["store"] = stored;
   return r;
 }

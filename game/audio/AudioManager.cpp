@@ -14,8 +14,8 @@ void AudioManager::Describe(TypeBuilder<AudioManager>& t) {
 void AudioManager::Start() { CheckPreferences(); }
 
 void AudioManager::CheckPreferences() {
-  if (musicSource) musicSource->setMute(Preferences::MusicState() == 0);
-  if (soundSource) soundSource->setMute(Preferences::SoundState() == 0);
+  if (musicSource) musicSource->setMute(Preferences::MusicState(world()) == 0);
+  if (soundSource) soundSource->setMute(Preferences::SoundState(world()) == 0);
 }
 
 void AudioManager::PlayMusicClip(const AudioClip& clip, bool loop) {

@@ -17,7 +17,7 @@ void ElementSound::Describe(TypeBuilder<ElementSound>& t) {
 
 // Decoding takes a moment: do it while the level loads, not at the first explosion.
 void ElementSound::Awake() {
-  if (Audio* audio = world().GetSystem<Audio>()) audio->Preload(clip);
+  if (Audio* audio = world().Service<Audio>()) audio->Preload(clip);
 }
 
 void ElementSound::OnEnable() {

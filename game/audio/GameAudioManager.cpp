@@ -1,5 +1,6 @@
 #include "game/audio/GameAudioManager.h"
 
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -36,12 +37,6 @@ void GameAudioManager::Describe(TypeBuilder<GameAudioManager>& t) {
       .Operation("PlayCheckpoint", &GameAudioManager::PlayCheckpoint);
 }
 
-void GameAudioManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
-}
+void GameAudioManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 }  // namespace bv

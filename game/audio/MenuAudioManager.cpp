@@ -1,5 +1,6 @@
 #include "game/audio/MenuAudioManager.h"
 
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -13,12 +14,6 @@ void MenuAudioManager::Describe(TypeBuilder<MenuAudioManager>& t) {
       .Operation("PlayButtonClick", &MenuAudioManager::PlayButtonClick);
 }
 
-void MenuAudioManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
-}
+void MenuAudioManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 }  // namespace bv

@@ -9,14 +9,9 @@
 namespace bv {
 
 namespace {
-CanvasSetting::ScalerAccess& Access() {
-  static CanvasSetting::ScalerAccess access;
-  return access;
-}
-
 // The drawing surface when the world draws to one; otherwise the size the main camera was given.
 bool ScreenSize(World& world, int& width, int& height) {
-  if (const Renderer* r = world.GetSystem<Renderer>(); r && r->backend()) {
+  if (const Renderer* r = world.Service<Renderer>(); r && r->backend()) {
     width = r->backend()->width();
     height = r->backend()->height();
     return true;
@@ -33,8 +28,6 @@ bool ScreenSize(World& world, int& width, int& height) {
 BV_DEFINE_COMPONENT(CanvasSetting)
 void CanvasSetting::Describe(TypeBuilder<CanvasSetting>&) {}
 
-void CanvasSetting::SetScalerAccess(ScalerAccess access) { Access() = access; }
-
 float CanvasSetting::RoundedAspect(int width, int height) {
   if (height <= 0) return 0;
   const float r = static_cast<float>(width) / static_cast<float>(height);
@@ -44,12 +37,12 @@ float CanvasSetting::RoundedAspect(int width, int height) {
 float CanvasSetting::MatchFor(int width, int height) { return RoundedAspect(width, height) >= 0.7f ? 0.f : 0.5f; }
 
 void CanvasSetting::Start() {
-  const ScalerAccess& access = Access();
-  MainCan = access.find ? access.find(object()) : nullptr;
+  const ScalerAccess* access = world().Service<ScalerAccess>();
+  MainCan = access && access->find ? access->find(object()) : nullptr;
   Component* scaler = MainCan.get();
   int width = 0, height = 0;
-  if (!scaler || !access.setMatch || !ScreenSize(world(), width, height) || height <= 0) return;
-  access.setMatch(*scaler, MatchFor(width, height));
+  if (!scaler || !access->setMatch || !ScreenSize(world(), width, height) || height <= 0) return;
+  access->setMatch(*scaler, MatchFor(width, height));
 }
 
 }  // namespace bv

@@ -17,13 +17,12 @@ class CanvasSetting : public Component {
   // The scaler's width-or-height match for a screen: 0 (by width) or 0.5.
   static float MatchFor(int width, int height);
 
-  // How the scaler is found and set: the interface module installs this once. Without it, or
-  // without a scaler on the object, nothing changes.
+  // How the scaler is found and set: a world service (world.Provide(&access)) from whoever wires
+  // the interface toolkit in. Without it, or without a scaler on the object, nothing changes.
   struct ScalerAccess {
     Component* (*find)(SceneObject& object) = nullptr;
     void (*setMatch)(Component& scaler, float match) = nullptr;
   };
-  static void SetScalerAccess(ScalerAccess access);
 
   void Start() override;
 };

@@ -7,20 +7,11 @@
 
 namespace bv {
 
-namespace {
-FPSCounterScript::TextWriter& Writer() {
-  static FPSCounterScript::TextWriter writer = nullptr;
-  return writer;
-}
-}  // namespace
-
 BV_DEFINE_COMPONENT(FPSCounterScript)
 void FPSCounterScript::Describe(TypeBuilder<FPSCounterScript>& t) {
   t.Field("text", &FPSCounterScript::text);
   t.Field("lastFrameIndex", &FPSCounterScript::lastFrameIndex);
 }
-
-void FPSCounterScript::SetTextWriter(TextWriter writer) { Writer() = writer; }
 
 float FPSCounterScript::CalculateFps() const {
   float sum = 0;
@@ -44,7 +35,8 @@ void FPSCounterScript::Update() {
   if (ec != std::errc()) return;
   shownLength_ = static_cast<size_t>(end - shown_.data());
 
-  if (SceneObject* target = text.get(); target && Writer()) Writer()(*target, shownText());
+  const TextWriter* writer = world().Service<TextWriter>();
+  if (SceneObject* target = text.get(); target && writer && writer->write) writer->write(*target, shownText());
 }
 
 }  // namespace bv

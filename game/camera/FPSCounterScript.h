@@ -22,10 +22,12 @@ class FPSCounterScript : public Component {
   // The figure last shown, empty before the first frame with a measurable duration.
   std::string_view shownText() const { return {shown_.data(), shownLength_}; }
 
-  // How a figure reaches the text on `text`: the interface module installs one writer for all
-  // counters. Without one the figure is only kept in shownText().
-  using TextWriter = void (*)(SceneObject& textObject, std::string_view value);
-  static void SetTextWriter(TextWriter writer);
+  // How a figure reaches the text on `text`: a world service (world.Provide(&writer)) from
+  // whoever wires the interface toolkit in, one for all counters. Without one the figure is only
+  // kept in shownText().
+  struct TextWriter {
+    void (*write)(SceneObject& textObject, std::string_view value) = nullptr;
+  };
 
   void Update() override;
 

@@ -5,7 +5,6 @@
 
 #include "game/audio/GameAudioManager.h"
 #include "game/camera/CameraController.h"
-#include "game/flow/ComponentLookup.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Preferences.h"
@@ -14,6 +13,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Log.h"
 #include "platform/store/Saturating.h"
 #include "platform/ui/Button.h"
@@ -39,13 +39,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
   t.Operation("StopInputForInstant", &GameManager::StopInputForInstant);
 }
 
-void GameManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
-}
+void GameManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 void GameManager::Start() {
   world().time().setTargetFrameRate(60);
@@ -57,7 +51,9 @@ int GameManager::LoadedLevelNumber() const {
   return levelLoader ? SaturatingAdd(levelLoader->levelToLoad, 1) : 0;
 }
 
-void GameManager::BankRunCoins() { Preferences::SetCoins(SaturatingAdd(Preferences::Coins(), Static::CurrentCoins)); }
+void GameManager::BankRunCoins() {
+  Preferences::SetCoins(world(), SaturatingAdd(Preferences::Coins(world()), Static::CurrentCoins));
+}
 
 void GameManager::DeactivatePlayerAndLevel() {
   if (playerMovement) playerMovement->object().SetActive(false);
@@ -106,16 +102,16 @@ void GameManager::ReviveCalled() {
 }
 
 void GameManager::NextLevel() {
-  const int level = Preferences::Level();
-  const int current = Preferences::CurrentLevel();
+  const int level = Preferences::Level(world());
+  const int current = Preferences::CurrentLevel(world());
   const int count = levelLoader ? levelLoader->levelCount : 0;
-  Preferences::SetLevelNumber(SaturatingAdd(Preferences::LevelNumber(), 1));
+  Preferences::SetLevelNumber(world(), SaturatingAdd(Preferences::LevelNumber(world()), 1));
   if (current < level) {
-    Preferences::SetCurrentLevel(current + 1);
+    Preferences::SetCurrentLevel(world(), current + 1);
   } else if (current == level && level <= count - 1) {
     // Finishing the last level stores the level count in both: later scenes then draw at random.
-    Preferences::SetLevel(level + 1);
-    Preferences::SetCurrentLevel(level + 1);
+    Preferences::SetLevel(world(), level + 1);
+    Preferences::SetCurrentLevel(world(), level + 1);
   }
   LoadCurrentScene();
 }
@@ -124,14 +120,12 @@ void GameManager::LoadCurrentScene() { world().LoadScene(world().sceneBuildIndex
 
 void GameManager::LoadMenuScene() { world().LoadScene(kHomeScene); }
 
-void GameManager::ShowInterstitial() {
-  // The advertising pacer (AdCaller, game/ads) registers "callads"; without one this does nothing.
-  ComponentLookup::CallInWorld(world(), "AdCaller", "callads");
-}
+// No interstitial pacer in the game yet.
+void GameManager::ShowInterstitial() {}
 
 void GameManager::GiveDoubleCoinsReward() {
   if (uiManager && uiManager->doubleRewardBtn) uiManager->doubleRewardBtn->object().SetActive(false);
-  Static::CoinsAtStart = Preferences::Coins();
+  Static::CoinsAtStart = Preferences::Coins(world());
   if (uiManager) StartRoutine(uiManager->CoinUpdates(1, 2));
   BankRunCoins();
   Static::RewardedParams = std::map<std::string, std::string>{{"DoubleCoins", "DoubleCoins"}};

@@ -55,7 +55,7 @@ class GameManager : public Component {
  private:
   Routine Completion();
   void DeactivatePlayerAndLevel();
-  static void BankRunCoins();
+  void BankRunCoins();
   int LoadedLevelNumber() const;
 };
 

@@ -1,6 +1,7 @@
 #include "game/flow/LevelLoader.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
@@ -41,6 +42,8 @@ LevelLoader::Choice LevelLoader::ChooseLevel(int storedLevel, int storedCurrent,
 
 void LevelLoader::Awake() {
   levelCount = static_cast<int>(levels.size());
+  const LaunchOptions* launch = world().Service<LaunchOptions>();
+  const std::optional<int> requestedLevel = launch ? launch->requestedLevel : std::nullopt;
   if (requestedLevel && *requestedLevel >= 0 && *requestedLevel < levelCount) {
     levelToLoad = *requestedLevel;
     Static::isRestartLevel = false;
@@ -49,12 +52,13 @@ void LevelLoader::Awake() {
       log().Warning("Requested level " + std::to_string(*requestedLevel) + " is not one of the " +
                     std::to_string(levelCount) + " levels; the stored progress chooses");
     Random& random = world().random();
-    const Choice choice = ChooseLevel(Preferences::Level(), Preferences::CurrentLevel(), levelCount,
-                                      Static::isRestartLevel, [&random](int lo, int hi) { return random.Range(lo, hi); });
+    const Choice choice =
+        ChooseLevel(Preferences::Level(world()), Preferences::CurrentLevel(world()), levelCount, Static::isRestartLevel,
+                    [&random](int lo, int hi) { return random.Range(lo, hi); });
     levelToLoad = choice.levelToLoad;
-    if (choice.storeAsCurrent) Preferences::SetCurrentLevel(levelToLoad);
+    if (choice.storeAsCurrent) Preferences::SetCurrentLevel(world(), levelToLoad);
   }
-  levelNumber = Preferences::LevelNumber();
+  levelNumber = Preferences::LevelNumber(world());
 }
 
 void LevelLoader::InitialiseAnalytics() {
@@ -66,7 +70,7 @@ void LevelLoader::Start() {
   world().time().setTimeScale(1);
   InitialiseAnalytics();
   log().Info("Async Load called");
-  AssetLoader* loader = world().GetSystem<AssetLoader>();
+  AssetLoader* loader = world().Service<AssetLoader>();
   if (levelToLoad < 0 || levelToLoad >= levelCount || !loader) {
     log().Info("async operation handle completed");
     log().Info("async operation handle status failed");
@@ -82,14 +86,12 @@ int LevelLoader::GetLevelLoaded() const { return SaturatingAdd(levelToLoad, 1); 
 
 void LevelLoader::OnLoaded(AssetHandle& handle) {
   log().Info("async operation handle completed");
-  ContentLibrary* content = world().GetSystem<ContentLibrary>();
+  ContentLibrary* content = world().Service<ContentLibrary>();
   PrefabRef prefab;
   std::string error;
   if (handle.succeeded()) {
-    if (documentReader) {
-      prefab = documentReader(content, handle, error);
-    } else if (content) {
-      prefab = content->PrefabFromDocument(handle.path(), handle.document(), &error);
+    if (content) {
+      prefab = content->PrefabFromAsset(handle, &error);
     } else {
       error = "no ContentLibrary to build the level with";
     }

@@ -2,12 +2,10 @@
 // Chooses the level of this Game scene from the stored progress and the restart flag, loads its
 // asset asynchronously, places one copy and hands the copy's LevelManager to GameManager.
 //
-// Levels are content paths. Turning a loaded document into a placeable tree goes through
-// documentReader, so a map format (Tiled) can plug in; empty, the document is read as one of our
-// JSON prefabs.
+// Levels are content paths: Tiled maps (.tmj) or our JSON prefabs. The content library turns the
+// loaded document into a placeable tree, whichever it is. A level index asked for on the command
+// line (LaunchOptions, a world service) wins over the stored choice.
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,11 @@
 namespace bv {
 
 class AssetHandle;
-class ContentLibrary;
 
 class LevelLoader : public Component {
   BV_COMPONENT(LevelLoader)
 
  public:
-  // Builds the level's tree from a finished load; an empty PrefabRef with error set refuses it.
-  using DocumentReader = std::function<PrefabRef(ContentLibrary* content, const AssetHandle& handle, std::string& error)>;
-  // Process-wide, set by the app before any Game scene loads.
-  inline static DocumentReader documentReader;
-  // A level index asked for from outside (the command line's --level). While set and within
-  // levels it is played instead of the stored choice; the stored keys stay untouched.
-  inline static std::optional<int> requestedLevel;
-
   std::vector<std::string> levels;
   Ref<SceneObject> level;
   int levelCount = 0;

@@ -5,6 +5,7 @@
 #include "game/level/PortalStart.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace bv {
 
@@ -18,13 +19,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& t) {
   t.Operation("RespawnAtLastCheckPoint", &LevelManager::RespawnAtLastCheckPoint);
 }
 
-void LevelManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
-}
+void LevelManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
 void LevelManager::Start() {
   playerMovement = GameManager::instance ? GameManager::instance->playerMovement : Ref<PlayerMovement>();

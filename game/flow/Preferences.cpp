@@ -2,17 +2,21 @@
 
 #include <charconv>
 
+#include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace bv {
 
 namespace {
 
-int Read(std::string_view key, int defaultValue) {
-  return KeyValueStore::Current().GetInt(key, defaultValue);
+int Read(const World& world, std::string_view key, int defaultValue) {
+  const KeyValueStore* store = world.Service<KeyValueStore>();
+  return store ? store->GetInt(key, defaultValue) : defaultValue;
 }
 
-void Write(std::string_view key, int value) { KeyValueStore::Current().SetInt(key, value); }
+void Write(World& world, std::string_view key, int value) {
+  if (KeyValueStore* store = world.Service<KeyValueStore>()) store->SetInt(key, value);
+}
 
 // "CharacterUnlocked" + index, built on the stack so the shop's per-outfit reads allocate nothing.
 class UnlockKey {
@@ -32,36 +36,36 @@ class UnlockKey {
 
 }  // namespace
 
-int Preferences::Coins() { return Read(CoinsKey, 0); }
-void Preferences::SetCoins(int value) { Write(CoinsKey, value); }
+int Preferences::Coins(const World& world) { return Read(world, CoinsKey, 0); }
+void Preferences::SetCoins(World& world, int value) { Write(world, CoinsKey, value); }
 
-int Preferences::MusicState() { return Read(MusicKey, 1); }
-void Preferences::SetMusicState(int value) { Write(MusicKey, value); }
+int Preferences::MusicState(const World& world) { return Read(world, MusicKey, 1); }
+void Preferences::SetMusicState(World& world, int value) { Write(world, MusicKey, value); }
 
-int Preferences::SoundState() { return Read(SoundKey, 1); }
-void Preferences::SetSoundState(int value) { Write(SoundKey, value); }
+int Preferences::SoundState(const World& world) { return Read(world, SoundKey, 1); }
+void Preferences::SetSoundState(World& world, int value) { Write(world, SoundKey, value); }
 
-int Preferences::Level() { return Read(LevelKey, 0); }
-void Preferences::SetLevel(int value) { Write(LevelKey, value); }
+int Preferences::Level(const World& world) { return Read(world, LevelKey, 0); }
+void Preferences::SetLevel(World& world, int value) { Write(world, LevelKey, value); }
 
-int Preferences::LevelNumber() { return Read(LevelNumberKey, 1); }
-void Preferences::SetLevelNumber(int value) { Write(LevelNumberKey, value); }
+int Preferences::LevelNumber(const World& world) { return Read(world, LevelNumberKey, 1); }
+void Preferences::SetLevelNumber(World& world, int value) { Write(world, LevelNumberKey, value); }
 
-int Preferences::CurrentLevel() { return Read(CurrentLevelKey, 0); }
-void Preferences::SetCurrentLevel(int value) { Write(CurrentLevelKey, value); }
+int Preferences::CurrentLevel(const World& world) { return Read(world, CurrentLevelKey, 0); }
+void Preferences::SetCurrentLevel(World& world, int value) { Write(world, CurrentLevelKey, value); }
 
-int Preferences::FirstTimeStart() { return Read(FirstTimeStartKey, 1); }
-void Preferences::SetFirstTimeStart(int value) { Write(FirstTimeStartKey, value); }
+int Preferences::FirstTimeStart(const World& world) { return Read(world, FirstTimeStartKey, 1); }
+void Preferences::SetFirstTimeStart(World& world, int value) { Write(world, FirstTimeStartKey, value); }
 
-int Preferences::CharacterSelected() { return Read(CharacterSelectedKey, 0); }
-void Preferences::SetCharacterSelected(int value) { Write(CharacterSelectedKey, value); }
+int Preferences::CharacterSelected(const World& world) { return Read(world, CharacterSelectedKey, 0); }
+void Preferences::SetCharacterSelected(World& world, int value) { Write(world, CharacterSelectedKey, value); }
 
-int Preferences::GetCharacterUnlockStatus(int characterIndex) {
-  return Read(UnlockKey(characterIndex).View(), 0);
+int Preferences::GetCharacterUnlockStatus(const World& world, int characterIndex) {
+  return Read(world, UnlockKey(characterIndex).View(), 0);
 }
 
-void Preferences::SetCharacterUnlockStatus(int characterIndex) {
-  Write(UnlockKey(characterIndex).View(), 1);
+void Preferences::SetCharacterUnlockStatus(World& world, int characterIndex) {
+  Write(world, UnlockKey(characterIndex).View(), 1);
 }
 
 }  // namespace bv

@@ -1,9 +1,10 @@
 #pragma once
 // Typed accessors over the keys of the game's core progress. Stateless: every call reads or writes
-// the installed KeyValueStore at once, nothing is cached. With no store installed reads give the
-// defaults and writes are dropped.
+// the world's KeyValueStore service at once, nothing is cached. With no store provided reads give
+// the defaults and writes are dropped.
 //
-// Each property is a pair of static functions: `Coins()` reads, `SetCoins(value)` writes. Writes
+// Each property is a pair of static functions taking the world first: `Coins(world())` reads,
+// `SetCoins(world(), value)` writes. Writes
 // store the value unchanged (no clamping, no validation); stored values are outside input, so the
 // code that uses one as an index checks its range.
 //
@@ -12,10 +13,12 @@
 // MusicState and SoundState count any non-zero value as on.
 //
 // The few other keys ("SelectedSkin", "AdsStop", "Audio", "AppOpenFirstTime", "B") belong to the
-// components that use them and go through KeyValueStore::Current() directly.
+// components that use them and go through world.Service<KeyValueStore>() directly.
 #include <string_view>
 
 namespace bv {
+
+class World;
 
 class Preferences {
  public:
@@ -34,33 +37,33 @@ class Preferences {
   static constexpr std::string_view CharacterSelectedKey = "CharacterSelected";
 
   // Coin bank.
-  static int Coins();
-  static void SetCoins(int value);
+  static int Coins(const World& world);
+  static void SetCoins(World& world, int value);
   // Music switch, 1 on / 0 off.
-  static int MusicState();
-  static void SetMusicState(int value);
+  static int MusicState(const World& world);
+  static void SetMusicState(World& world, int value);
   // Sound-effects switch, 1 on / 0 off.
-  static int SoundState();
-  static void SetSoundState(int value);
+  static int SoundState(const World& world);
+  static void SetSoundState(World& world, int value);
   // Index of the furthest level unlocked; one past the last level once all are finished.
-  static int Level();
-  static void SetLevel(int value);
+  static int Level(const World& world);
+  static void SetLevel(World& world, int value);
   // Level number shown to the player, from 1, unbounded.
-  static int LevelNumber();
-  static void SetLevelNumber(int value);
+  static int LevelNumber(const World& world);
+  static void SetLevelNumber(World& world, int value);
   // Index of the level asset the next Game scene plays.
-  static int CurrentLevel();
-  static void SetCurrentLevel(int value);
+  static int CurrentLevel(const World& world);
+  static void SetCurrentLevel(World& world, int value);
   // 1 until the loading screen has once sent the player straight into play.
-  static int FirstTimeStart();
-  static void SetFirstTimeStart(int value);
+  static int FirstTimeStart(const World& world);
+  static void SetFirstTimeStart(World& world, int value);
   // Index of the outfit the player character wears.
-  static int CharacterSelected();
-  static void SetCharacterSelected(int value);
+  static int CharacterSelected(const World& world);
+  static void SetCharacterSelected(World& world, int value);
 
   // Owned outfits: non-zero means owned. Set only ever writes 1; nothing locks an outfit again.
-  static int GetCharacterUnlockStatus(int characterIndex);
-  static void SetCharacterUnlockStatus(int characterIndex);
+  static int GetCharacterUnlockStatus(const World& world, int characterIndex);
+  static void SetCharacterUnlockStatus(World& world, int characterIndex);
 };
 
 }  // namespace bv

@@ -29,7 +29,7 @@ void ArrowsTile::StopArrows() { CancelInvoke(); }
 
 void ArrowsTile::GenerateArrow() {
   const Transform& from = arrowPosition ? arrowPosition->transform() : transform();
-  auto* content = world().GetSystem<ContentLibrary>();
+  auto* content = world().Service<ContentLibrary>();
   if (!content || !pushBackArrow) {
     // Nothing would ever fire; say so once rather than every shot.
     log().Error("ArrowsTile on '" + object().name() +

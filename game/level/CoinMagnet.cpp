@@ -21,7 +21,7 @@ void CoinMagnet::Describe(TypeBuilder<CoinMagnet>& t) {
   t.Field("targetHeight", &CoinMagnet::targetHeight);
 }
 
-void CoinMagnet::Start() { physics_ = world().GetSystem<PhysicsWorld>(); }
+void CoinMagnet::Start() { physics_ = world().Service<PhysicsWorld>(); }
 
 // Coins caught when the magnet goes off stay where they are, still collectable.
 void CoinMagnet::OnDisable() { caughtCount_ = 0; }

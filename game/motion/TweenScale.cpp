@@ -54,7 +54,7 @@ void TweenScale::DOScaleLoopOnce() {
     TweenScale* s = self.get();
     if (!s) return;
     // originalScale is read now, so a re-enabling in between moves the way back too.
-    if (Tweener* t = s->world().GetSystem<Tweener>())
+    if (Tweener* t = s->world().Service<Tweener>())
       t->ScaleTo(s->object(), s->originalScale, s->scaleTime).SetEase(s->easeType);
   });
 }

@@ -11,7 +11,7 @@
 namespace bv {
 
 inline Tweener* TweenerOf(const Component& c) {
-  Tweener* tweener = c.world().GetSystem<Tweener>();
+  Tweener* tweener = c.world().Service<Tweener>();
   if (!tweener) c.log().Warning(c.type().name + " on '" + c.object().name() + "': no Tweener in the world");
   return tweener;
 }

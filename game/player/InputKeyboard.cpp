@@ -13,7 +13,7 @@ void InputKeyboard::Describe(TypeBuilder<InputKeyboard>& t) { t.Field("playerInp
 void InputKeyboard::Update() {
   PlayerInput* player = playerInput.get();
   if (!player) return;
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   float h = input ? input->GetAxis("Horizontal") : 0.f;
   if (h > 0)
     player->OnRightPressed();

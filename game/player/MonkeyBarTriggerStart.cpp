@@ -64,7 +64,7 @@ Routine MonkeyBarTriggerStart::StartMoving(Ref<SceneObject> player, const std::v
   // A bar without points of this side has nowhere to carry the character: end the run at once.
   if (player && !points->empty()) {
     Vector3 p = player->transform().position();
-    if (Tweener* tweener = world().GetSystem<Tweener>()) tweener->MoveTo(*player, {points->front().x, p.y, 0}, 0.8f);
+    if (Tweener* tweener = world().Service<Tweener>()) tweener->MoveTo(*player, {points->front().x, p.y, 0}, 0.8f);
   }
   co_await WaitSeconds(1);
   if (!player) co_return;

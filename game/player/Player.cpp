@@ -28,17 +28,17 @@ void Player::Describe(TypeBuilder<Player>& t) {
 
 void Player::Update() {
   if (isDead) return;
-  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
+  PhysicsWorld* physics = world().Service<PhysicsWorld>();
   grounded = physics && GroundCheck &&
              physics->OverlapCircle(GroundCheck->transform().position().xy(), 0.2f, whatIsGround) != nullptr;
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   if (input && input->GetKeyDown(Key::Space)) Jumping();
   if (!isMove) Move();
   if (input && input->GetKeyDown(Key::F)) log().Info("fire");
 }
 
 float Player::MovingController() const {
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   return input ? input->GetAxis("Horizontal") : 0.f;
 }
 

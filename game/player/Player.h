@@ -23,7 +23,7 @@ class Player : public Component {
   bool isDead = false;
   bool isMove = false;
   bool isDoubleJump = false;
-  inline static bool grounded = false;  // shared by every Player
+  bool grounded = false;  // set by each Update from the ground check
   Ref<SceneObject> GroundCheck;
   LayerMask whatIsGround = LayerMask::None();
 

@@ -62,7 +62,7 @@ void PlayerInput::Update() {
 }
 
 void PlayerInput::ProcessInputs() {
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   if (!input) return;
   horizontal += input->GetAxis("Horizontal");
   if (!jumpPressed) jumpPressed = input->GetButtonDown("Jump");
@@ -70,7 +70,7 @@ void PlayerInput::ProcessInputs() {
 }
 
 void PlayerInput::ProcessTouchInputs() {
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   bool mobile = input && input->mobilePlatform();
   if (!mobile && !testTouchControlsInEditor) return;
   if (Thumbstick* stick = thumbstick.get()) horizontal += stick->GetDirection().x;

@@ -75,8 +75,8 @@ void PlayerMovement::Start() {
   }
   originalXScale = transform().localScale().x;
   deadUpdate = true;
-  physics_ = world().GetSystem<PhysicsWorld>();
-  renderer_ = world().GetSystem<Renderer>();
+  physics_ = world().Service<PhysicsWorld>();
+  renderer_ = world().Service<Renderer>();
 }
 
 // Fall watch: runs every frame, also while the physics-step sequence is suspended.

@@ -23,7 +23,7 @@ void PlayerMovement::Dead() {
   if (animations) animations->SetDeath();
   if (bodyCollider) bodyCollider->setEnabled(false);
   const int angle = world().random().Range(-70, 71);
-  if (Tweener* tweener = world().GetSystem<Tweener>())
+  if (Tweener* tweener = world().Service<Tweener>())
     tweener->RotateTo(object(), {0, 0, static_cast<float>(angle)}, 0.5f);
   if (GameAudioManager::instance) GameAudioManager::instance->PlayDeath();
   Invoke("StopCameraFollow", 1);

@@ -30,7 +30,7 @@ void PlayerMovement::StartClimbingUp(Vector3 endPos, Collider* trigger) {
 Routine PlayerMovement::Climbing(Vector3 endPos, float climbTime, Ref<Collider> triggerStart) {
   co_await WaitSeconds(0.1f);
   if (rigidBody) rigidBody->SetBodyType(BodyType::Kinematic);
-  Tweener* tweener = world().GetSystem<Tweener>();
+  Tweener* tweener = world().Service<Tweener>();
   Ref<PlayerMovement> self = this;
   auto done = [self, triggerStart] {
     if (self) self->StopClimbingUp(triggerStart.get());
@@ -68,7 +68,7 @@ void PlayerMovement::StartMonkeybarTravelling(Vector3 nextPosition, MonkeyBarTri
   isMonkeybarTravelling = true;
   stopUpdates = true;
   SetStatic();
-  if (Tweener* tweener = world().GetSystem<Tweener>()) tweener->SetDefaultIgnoreTimeScale(true);
+  if (Tweener* tweener = world().Service<Tweener>()) tweener->SetDefaultIgnoreTimeScale(true);
   direction = transform().position().x - nextPosition.x > 0 ? 1 : -1;
   FlipCharacterDirection();
   StartRoutine(MonkeyBarTravelling(nextPosition));
@@ -86,11 +86,11 @@ Routine PlayerMovement::MonkeyBarTravelling(Vector3 playerPos) {
       isRailing = true;
     }
   }
-  if (Tweener* tweener = world().GetSystem<Tweener>()) tweener->MoveTo(object(), playerPos, 0.5f);
+  if (Tweener* tweener = world().Service<Tweener>()) tweener->MoveTo(object(), playerPos, 0.5f);
 }
 
 void PlayerMovement::StopMonkeyBarTravelling(Collider* triggerStart) {
-  if (Tweener* tweener = world().GetSystem<Tweener>()) tweener->SetDefaultIgnoreTimeScale(false);
+  if (Tweener* tweener = world().Service<Tweener>()) tweener->SetDefaultIgnoreTimeScale(false);
   StartRoutine(StopMonkeybarTravelling(triggerStart));
   Invoke("ResetUpdates", 0.3f);
   log().Info("Stop Monkey Bar Called");

@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -17,13 +18,7 @@ void ObjectPool::Describe(TypeBuilder<ObjectPool>& t) {
   t.Field("offTime", &ObjectPool::offTime);
 }
 
-void ObjectPool::Awake() {
-  if (Instance && Instance.get() != this) {
-    world().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
+void ObjectPool::Awake() { ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd); }
 
 void ObjectPool::Start() { CreatePool(); }
 
@@ -38,7 +33,7 @@ void ObjectPool::CreatePool() {
   pool.reserve(static_cast<size_t>(count));
   if (count == 0) return;
   SceneObject* original = objectToPool.get();
-  auto* content = world().GetSystem<ContentLibrary>();
+  auto* content = world().Service<ContentLibrary>();
   if (!original || !content) {
     log().Error(where + (original ? ": no content library to copy with" : ": no objectToPool to copy"));
     return;

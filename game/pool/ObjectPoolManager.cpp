@@ -1,6 +1,7 @@
 #include "game/pool/ObjectPoolManager.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -11,12 +12,6 @@ void ObjectPoolManager::Describe(TypeBuilder<ObjectPoolManager>& t) {
   t.Field("dustEffectController", &ObjectPoolManager::dustEffectController);
 }
 
-void ObjectPoolManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    world().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
+void ObjectPoolManager::Awake() { ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd); }
 
 }  // namespace bv

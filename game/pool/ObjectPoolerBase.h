@@ -84,7 +84,7 @@ class ObjectPoolerBase : public Component {
       log().Error(where + ": no prefab to copy");
       return nullptr;
     }
-    auto* content = world().template GetSystem<ContentLibrary>();
+    auto* content = world().template Service<ContentLibrary>();
     if (!content) {
       log().Error(where + ": no content library to copy " + _prefab.path() + " with");
       return nullptr;

@@ -19,7 +19,7 @@ void ArenaStations::Describe(TypeBuilder<ArenaStations>& t) {
 }
 
 void ArenaStations::Update() {
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   if (!input) return;
   static constexpr Key kDigits[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5,
                                     Key::Alpha6, Key::Alpha7, Key::Alpha8, Key::Alpha9};

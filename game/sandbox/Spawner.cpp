@@ -20,7 +20,7 @@ void Spawner::Start() {
 }
 
 void Spawner::Spawn() {
-  auto* content = world().GetSystem<ContentLibrary>();
+  auto* content = world().Service<ContentLibrary>();
   if (!content || !prefab) {
     log().Error("Spawner on '" + object().name() + "' has nothing to spawn");
     CancelInvoke("Spawn");

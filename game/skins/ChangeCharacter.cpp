@@ -16,7 +16,10 @@ void ChangeCharacter::Describe(TypeBuilder<ChangeCharacter>& t) {
 }
 
 void ChangeCharacter::OnEnable() {
-  if (!_isplayerIngame) PlayerSel = KeyValueStore::Current().GetInt(SelectedSkinKey, 0);
+  if (!_isplayerIngame) {
+    const KeyValueStore* store = world().Service<KeyValueStore>();
+    PlayerSel = store ? store->GetInt(SelectedSkinKey, 0) : 0;
+  }
   ChangeSelectionChr::Dress(*this, playerBody, _playerSkins.get(), PlayerSel,
                             _isplayerIngame ? "PlayerSel" : "stored SelectedSkin");
 }

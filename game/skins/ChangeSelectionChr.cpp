@@ -24,19 +24,19 @@ void ChangeSelectionChr::Describe(TypeBuilder<ChangeSelectionChr>& t) {
 void ChangeSelectionChr::OnEnable() {
   const PlayerSkins* skins = _playerSkins.get();
   if (isGameplay) {
-    const int selected = Preferences::CharacterSelected();
+    const int selected = Preferences::CharacterSelected(world());
     if (skins && !skins->Contains(selected)) {
       PlayerSel = 0;
       Dress(*this, playerBody, skins, selected, "stored CharacterSelected");
       return;
     }
-    PlayerSel = Preferences::GetCharacterUnlockStatus(selected) != 0 ? selected : 0;
+    PlayerSel = Preferences::GetCharacterUnlockStatus(world(), selected) != 0 ? selected : 0;
   }
   Dress(*this, playerBody, skins, PlayerSel, "PlayerSel");
 }
 
 void ChangeSelectionChr::ChangeCharacterToSelected() {
-  Dress(*this, playerBody, _playerSkins.get(), Preferences::CharacterSelected(), "stored CharacterSelected");
+  Dress(*this, playerBody, _playerSkins.get(), Preferences::CharacterSelected(world()), "stored CharacterSelected");
 }
 
 void ChangeSelectionChr::Dress(const Component& owner, const std::vector<Ref<SpriteRenderer>>& body,

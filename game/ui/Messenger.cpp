@@ -2,6 +2,7 @@
 
 #include "game/motion/TweenMoveAndReturn.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
@@ -18,10 +19,8 @@ void Messenger::Describe(TypeBuilder<Messenger>& t) {
 }
 
 void Messenger::Awake() {
-  if (!Instance || Instance.get() == this)
-    Instance = this;
-  else
-    world().Destroy(&object());
+  // The second copy goes at the end of the frame and still finishes waking.
+  ClaimInstanceSlot(Instance, *this, SecondCopy::DestroyObjectAtFrameEnd);
   canvasGroup = GetComponent<CanvasGroup>();
   if (!tweenMove && messagePanel) tweenMove = messagePanel->GetComponentInChildren<TweenMoveAndReturn>(true);
 }

@@ -55,7 +55,7 @@ void OnScreenControls::JumpUp() {
 void OnScreenControls::Update() {
   InputKeyboard* k = keyboard.get();
   if (!k || k->enabled()) return;
-  const Input* input = world().GetSystem<Input>();
+  const Input* input = world().Service<Input>();
   if (input && (input->GetAxis("Horizontal") != 0 || input->GetButtonDown("Jump"))) k->setEnabled(true);
 }
 

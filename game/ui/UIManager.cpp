@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "game/audio/GameAudioManager.h"
-#include "game/flow/ComponentLookup.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/skins/ChangeSelectionChr.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/RevivePanel.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -61,21 +62,15 @@ void Show(const Ref<SceneObject>& o, bool state) {
 }
 }  // namespace
 
-void UIManager::Awake() {
-  if (instance && instance.get() != this) {
-    world().DestroyImmediate(&object());
-    return;
-  }
-  instance = this;
-}
+void UIManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
-void UIManager::Start() { Static::CoinsAtStart = Preferences::Coins(); }
+void UIManager::Start() { Static::CoinsAtStart = Preferences::Coins(world()); }
 
 void UIManager::Update() {
   if (!updatingCoins) return;
   rateOfUpdate += kCountRate * time().deltaTime();
   const double t = std::clamp(static_cast<double>(rateOfUpdate), 0.0, 1.0);
-  const int bank = Preferences::Coins();
+  const int bank = Preferences::Coins(world());
   const double from = Static::CoinsAtStart;
   int shown = static_cast<int>(std::trunc(from + (static_cast<double>(bank) - from) * t));
   if (shown >= bank) {
@@ -91,7 +86,7 @@ void UIManager::ShopPanelState(bool state) { Show(shopPanel, state); }
 void UIManager::LevelCompletePanelState(bool state) {
   Show(cameraCanvas, state);
   Show(levelCompletePanel, state);
-  UpdateCoins(Preferences::Coins());
+  UpdateCoins(Preferences::Coins(world()));
   if (state) {
     Show(uiPanel, false);
     StartRoutine(CoinUpdates(3, 2));
@@ -129,9 +124,9 @@ void UIManager::SetGameplayButtons(bool active) {
 void UIManager::GameplayButtonsOff() { SetGameplayButtons(false); }
 void UIManager::GameplayButtonsOn() { SetGameplayButtons(true); }
 
-// The large banner lives in the advertising module (BigBanner); without it these do nothing.
-void UIManager::ShowBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerShow"); }
-void UIManager::HideBigBanner() { ComponentLookup::CallInWorld(world(), "BigBanner", "bannerBigBannerHide"); }
+// No large banner in the game yet.
+void UIManager::ShowBigBanner() {}
+void UIManager::HideBigBanner() {}
 
 void UIManager::UpdateCoins(int coins) {
   if (!coinText) return;
@@ -216,11 +211,11 @@ void UIManager::GetSkinPanel(bool state, int chIndex, Component* playerSkinRewar
 }
 
 void UIManager::GetSkinReward() {
-  Preferences::SetCharacterUnlockStatus(characterIndex);
-  Preferences::SetCharacterSelected(characterIndex);
-  // The outfit applier (ChangeSelectionChr, game/skins) sits on the player character.
+  Preferences::SetCharacterUnlockStatus(world(), characterIndex);
+  Preferences::SetCharacterSelected(world(), characterIndex);
   if (gameManager && gameManager->playerMovement)
-    ComponentLookup::CallInTree(gameManager->playerMovement->object(), "ChangeSelectionChr", "ChangeCharacterToSelected");
+    if (ChangeSelectionChr* applier = gameManager->playerMovement->changeSelection.get())
+      applier->ChangeCharacterToSelected();
   Show(getSkinPanel, false);
   if (skinReward) skinReward->object().SetActive(false);
   Static::RewardedParams = std::map<std::string, std::string>{{"GameplaySkin", "GameplaySkin"}};

@@ -20,18 +20,18 @@ struct AnimationFileKind;
 template <>
 struct AnimationFileKind<AnimationClip> {
   static constexpr const char* kWord = "clip";
-  static std::shared_ptr<const AnimationClip> Load(const std::string& root, const std::string& path,
-                                                   std::string& error) {
-    return AnimationLibrary::Clip(root, path, error);
+  static std::shared_ptr<const AnimationClip> Load(AnimationLibrary& library, const std::string& root,
+                                                   const std::string& path, std::string& error) {
+    return library.Clip(root, path, error);
   }
 };
 
 template <>
 struct AnimationFileKind<AnimatorController> {
   static constexpr const char* kWord = "controller";
-  static std::shared_ptr<const AnimatorController> Load(const std::string& root, const std::string& path,
-                                                        std::string& error) {
-    return AnimationLibrary::Controller(root, path, error);
+  static std::shared_ptr<const AnimatorController> Load(AnimationLibrary& library, const std::string& root,
+                                                        const std::string& path, std::string& error) {
+    return library.Controller(root, path, error);
   }
 };
 
@@ -54,8 +54,13 @@ struct FieldCodec<AnimationFileHandle<Asset>> {
       return true;
     }
     if (!j.is_string()) return detail::Expect(false, ctx, (std::string("a ") + Kind::kWord + " file path").c_str(), j);
+    AnimationLibrary* library = ctx.world().template Service<AnimationLibrary>();
+    if (!library) {
+      ctx.Error("no animation library to load '" + j.get<std::string>() + "' with");
+      return false;
+    }
     std::string error;
-    auto asset = Kind::Load(ctx.contentRoot(), j.get<std::string>(), error);
+    auto asset = Kind::Load(*library, ctx.contentRoot(), j.get<std::string>(), error);
     if (!asset) {
       ctx.Error(std::string("animation ") + Kind::kWord + " " + error);
       return false;

@@ -1,8 +1,6 @@
 #include "platform/anim/AnimationLibrary.h"
 
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -11,17 +9,6 @@
 
 namespace bv {
 namespace {
-
-struct Cache {
-  std::recursive_mutex mutex;  // a controller load loads its clip files inside
-  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
-  std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
-};
-
-Cache& TheCache() {
-  static Cache cache;
-  return cache;
-}
 
 std::string FullPath(const std::string& root, const std::string& path) {
   if (root.empty() || (!path.empty() && path.front() == '/')) return path;
@@ -53,38 +40,29 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& contentRoot,
                                                                        const std::string& path, std::string& error) {
-  Cache& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
+  std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = cache.controllers.find(key); it != cache.controllers.end()) return it->second;
+  if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
   nlohmann::json json;
   if (!ReadJson(contentRoot, path, json, error)) return nullptr;
   auto loadClip = [&](const std::string& clipPath, std::string& clipError) {
     return Clip(contentRoot, clipPath, clipError);
   };
   auto controller = AnimatorController::Parse(json, path, loadClip, error);
-  if (controller) cache.controllers.emplace(key, controller);
+  if (controller) controllers_.emplace(key, controller);
   return controller;
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& contentRoot, const std::string& path,
                                                             std::string& error) {
-  Cache& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
+  std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = cache.clips.find(key); it != cache.clips.end()) return it->second;
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   nlohmann::json json;
   if (!ReadJson(contentRoot, path, json, error)) return nullptr;
   auto clip = AnimationClip::Parse(json, path, error);
-  if (clip) cache.clips.emplace(key, clip);
+  if (clip) clips_.emplace(key, clip);
   return clip;
-}
-
-void AnimationLibrary::Clear() {
-  Cache& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
-  cache.controllers.clear();
-  cache.clips.clear();
 }
 
 }  // namespace bv

@@ -1,9 +1,13 @@
 #pragma once
 // Loads controller and clip files under a content root, each file once: every Animator naming
-// the same controller shares one parsed copy. Files do not change during a run, so entries are
-// kept until Clear (tests). Failures are not cached: each binding reports them again.
-// Safe to call from the content loader's worker thread.
+// the same controller shares one parsed copy. A world service: the runtime owns one and provides
+// it (world.Service<AnimationLibrary>()); the "controller" and "clip" settings load through it.
+// Files do not change during a run, so entries are kept as long as the library.
+// Failures are not cached: each binding reports them again. Safe to call from the content
+// loader's worker thread.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace bv {
@@ -14,11 +18,15 @@ class AnimatorController;
 class AnimationLibrary {
  public:
   // path is relative to contentRoot. nullptr with error naming the file and place on failure.
-  static std::shared_ptr<const AnimatorController> Controller(const std::string& contentRoot, const std::string& path,
-                                                              std::string& error);
-  static std::shared_ptr<const AnimationClip> Clip(const std::string& contentRoot, const std::string& path,
-                                                   std::string& error);
-  static void Clear();
+  std::shared_ptr<const AnimatorController> Controller(const std::string& contentRoot, const std::string& path,
+                                                       std::string& error);
+  std::shared_ptr<const AnimationClip> Clip(const std::string& contentRoot, const std::string& path,
+                                            std::string& error);
+
+ private:
+  std::recursive_mutex mutex_;  // a controller load loads its clip files inside
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
 };
 
 }  // namespace bv

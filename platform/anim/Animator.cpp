@@ -28,7 +28,7 @@ void Animator::Awake() { Adopt(); }
 
 void Animator::OnEnable() {
   if (!system_) {
-    system_ = world().GetSystem<Animation>();
+    system_ = world().Service<Animation>();
     if (system_) system_->Register(*this);
   }
 }

@@ -21,7 +21,7 @@ void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
 
 void ClipPlayer::OnEnable() {
   if (!system_) {
-    system_ = world().GetSystem<Animation>();
+    system_ = world().Service<Animation>();
     if (system_) system_->Register(*this);
   }
 }

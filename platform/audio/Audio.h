@@ -1,7 +1,7 @@
 #pragma once
 // The world's sound system: owns the back end, decodes each clip file once, and keeps the table
 // of running voices and the source each belongs to, so a source can re-gain, stop or outlive
-// its sounds. Game code finds it with world.GetSystem<bv::Audio>() and plays through
+// its sounds. Game code finds it with world.Service<bv::Audio>() and plays through
 // AudioSource; a world without one is silent.
 //
 // Set-up: declare it before the World (or remove it from the World before it goes), like every

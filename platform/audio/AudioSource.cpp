@@ -20,7 +20,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Operation("Stop", &AudioSource::Stop);
 }
 
-Audio* AudioSource::audio() const { return world().GetSystem<Audio>(); }
+Audio* AudioSource::audio() const { return world().Service<Audio>(); }
 
 void AudioSource::setClip(const AudioClip& clip) {
   if (clip == clip_) return;

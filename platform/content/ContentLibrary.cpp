@@ -9,6 +9,7 @@
 #include "platform/content/ContentParser.h"
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectCloner.h"
+#include "platform/content/TiledMapReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -83,6 +84,13 @@ PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohma
   }
   if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
   return Parse(rel, document, error);
+}
+
+PrefabRef ContentLibrary::PrefabFromAsset(const AssetHandle& handle, std::string* error) {
+  if (!handle.path().ends_with(".tmj")) return PrefabFromDocument(handle.path(), handle.document(), error);
+  TiledMap map = TiledMapReader(*this).Read(handle.path(), handle.document());
+  if (!map.ok()) Set(error, map.error());
+  return map.prefab();
 }
 
 PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& document, std::string* error) {
@@ -168,14 +176,13 @@ SceneObject* ContentLibrary::Clone(SceneObject& original, SceneObject* parent, s
 
 std::shared_ptr<AssetHandle> ContentLibrary::LoadPrefabAsync(AssetLoader& loader, std::string path,
                                                              PrefabCallback done, const Component* owner) {
-  std::string rel = path;
   return loader.Load(
       std::move(path),
-      [this, rel, done = std::move(done)](AssetHandle& handle) {
+      [this, done = std::move(done)](AssetHandle& handle) {
         PrefabRef prefab;
         if (handle.succeeded()) {
           std::string message;
-          prefab = PrefabFromDocument(rel, handle.document(), &message);
+          prefab = PrefabFromAsset(handle, &message);
           if (!prefab) handle.Fail(message);
         }
         if (done) done(handle, prefab);

@@ -2,9 +2,9 @@
 // The game's way to content at run time: prefabs parsed once and cached (the parsed tree, not
 // objects), instantiation of prefabs and copies of live objects, and the building of whole files
 // for the scene loader. Registered with the world by the app; game code finds it with
-// world.GetSystem<bv::ContentLibrary>().
+// world.Service<bv::ContentLibrary>().
 //
-//   auto* content = world().GetSystem<bv::ContentLibrary>();
+//   auto* content = world().Service<bv::ContentLibrary>();
 //   SceneObject* coin = content->Instantiate(world(), coinPrefab, nullptr, Vector3{2, 1});
 //
 // Failures (bad content, a missing prefab) return nullptr, write the message to the world's log
@@ -48,6 +48,10 @@ class ContentLibrary : public WorldSystem {
   PrefabRef LoadPrefab(std::string_view path, std::string* error = nullptr);
   // The same from a document read elsewhere (the asynchronous loader); cached under path.
   PrefabRef PrefabFromDocument(std::string_view path, const nlohmann::json& document, std::string* error = nullptr);
+  // The placeable tree of a finished load, whichever kind of asset it is: a Tiled level map
+  // (".tmj", read afresh on each call, see TiledMapReader) or one of our JSON prefabs (as
+  // PrefabFromDocument). Empty with *error set when the document is not a usable asset.
+  PrefabRef PrefabFromAsset(const AssetHandle& handle, std::string* error = nullptr);
   // Scenes are parsed on each load, not cached.
   std::shared_ptr<const ObjectTree> ParseScene(std::string_view path, std::string* error = nullptr);
   void ClearCache() { prefabs_.clear(); }
@@ -72,8 +76,9 @@ class ContentLibrary : public WorldSystem {
                      std::optional<Vector3> position = std::nullopt, std::string* error = nullptr);
 
   // ---- asynchronous prefabs ----
-  // Reads and parses the file on the loader's worker, then turns it into a cached prefab on the
-  // main thread before done runs; content errors make the load fail with their message.
+  // Reads and parses the file on the loader's worker, then turns it into a prefab on the main
+  // thread before done runs (PrefabFromAsset: level maps too); content errors make the load fail
+  // with their message.
   std::shared_ptr<AssetHandle> LoadPrefabAsync(AssetLoader& loader, std::string path, PrefabCallback done,
                                                const Component* owner = nullptr);
 

@@ -16,7 +16,7 @@ bool PrefabRef::ReadSetting(PrefabRef& out, const nlohmann::json& j, BindContext
   }
   ContentLibrary* library = nullptr;
   if (auto* content = dynamic_cast<ContentBindContext*>(&ctx)) library = &content->library();
-  if (!library) library = ctx.world().GetSystem<ContentLibrary>();
+  if (!library) library = ctx.world().Service<ContentLibrary>();
   if (!library) {
     ctx.Error("no content library to load prefab '" + j.get<std::string>() + "'");
     return false;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -218,11 +219,16 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 // ---- systems ----
 
-void World::AddSystem(WorldSystem* system) {
+int detail::NextServiceId() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+void World::AddToFrame(WorldSystem* system) {
   if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(WorldSystem* system) {
+void World::RemoveFromFrame(WorldSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 

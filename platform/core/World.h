@@ -1,5 +1,5 @@
 #pragma once
-// One running game world: its objects, scene, clocks, scheduler and systems.
+// One running game world: its objects, scene, clocks, scheduler, systems and services.
 //
 // Frame order (World::Frame):
 //   1. input systems
@@ -17,12 +17,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSystem.h"
 
 namespace bv {
 
@@ -30,8 +32,17 @@ class Component;
 class Log;
 class SceneLoader;
 class SceneObject;
-class WorldSystem;
 struct TypeInfo;
+
+namespace detail {
+int NextServiceId();
+// A small dense number per service type, handed out on first use: the index of its slot.
+template <typename T>
+int ServiceId() {
+  static const int id = NextServiceId();
+  return id;
+}
+}  // namespace detail
 
 inline constexpr int kPersistentSceneId = 0;
 
@@ -73,16 +84,45 @@ class World {
   void BeginBatch();
   void CommitBatch();
 
-  // ---- systems ----
-  // Not owned. A system must outlive the world (or be removed first): the world's destructor
-  // still runs destruction hooks that reach systems, and tells them the scene is gone.
-  void AddSystem(WorldSystem* system);
-  void RemoveSystem(WorldSystem* system);
+  // ---- services ----
+  // The runtime's services (store, content, sprite and animation libraries, physics, input,
+  // audio...) by type: one slot per type, so a lookup is an index into a short array, cheap
+  // enough for every frame. Not owned: a service must outlive the world or be withdrawn first
+  // (Provide<T>(nullptr)). A type has at most one service; providing again replaces it.
+  //
+  //   world.Provide(&store);                               // the app or the test
+  //   auto* store = world().Service<KeyValueStore>();      // anyone: null when not provided
+  //
+  // In a template where the world's type depends on a parameter: obj.template Service<T>().
   template <typename T>
-  T* GetSystem() const {
-    for (WorldSystem* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+  void Provide(T* service) {
+    const auto id = static_cast<size_t>(detail::ServiceId<std::remove_cv_t<T>>());
+    if (id >= services_.size()) services_.resize(id + 1, nullptr);
+    services_[id] = const_cast<std::remove_cv_t<T>*>(service);
+  }
+  template <typename T>
+  T* Service() const {
+    const auto id = static_cast<size_t>(detail::ServiceId<std::remove_cv_t<T>>());
+    return id < services_.size() ? static_cast<T*>(services_[id]) : nullptr;
+  }
+
+  // ---- systems ----
+  // A system is a service the world also drives in the frame phases, in the order systems were
+  // added. AddSystem provides it under the type it is passed as (the class itself, never the
+  // WorldSystem base); RemoveSystem withdraws that service again. Not owned. A system must outlive
+  // the world (or be removed first): the world's destructor still runs destruction hooks that
+  // reach systems, and tells them the scene is gone.
+  template <typename T>
+  void AddSystem(T* system) {
+    static_assert(std::is_base_of_v<WorldSystem, T> && !std::is_same_v<T, WorldSystem>,
+                  "add a system as its own class: that is the type it is provided under");
+    AddToFrame(system);
+    Provide<T>(system);
+  }
+  template <typename T>
+  void RemoveSystem(T* system) {
+    RemoveFromFrame(system);
+    if (Service<T>() == system) Provide<T>(nullptr);
   }
 
   // ---- scenes ----
@@ -115,6 +155,8 @@ class World {
   void AddRoot(SceneObject& o) { roots_.push_back(&o); }
 
  private:
+  void AddToFrame(WorldSystem* system);
+  void RemoveFromFrame(WorldSystem* system);
   void EnableIfActive(Component& c);
   void DisableIfNotified(Component& c);
   void DestroyNow(SceneObject& o);
@@ -135,6 +177,7 @@ class World {
   Layers layers_;
   Scheduler scheduler_;
   std::vector<WorldSystem*> systems_;
+  std::vector<void*> services_;                           // by detail::ServiceId of the type
   std::vector<std::unique_ptr<SceneObject>> objects_;     // owned, creation order
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;                     // sorted by (order, creation)

@@ -1,6 +1,7 @@
 #pragma once
 // A subsystem that the World drives at fixed points of the frame (physics, tweens, animation,
-// rendering, input). Systems run in the order they were added.
+// rendering, input). Systems run in the order they were added; World::AddSystem also provides each
+// as a service under its own class (world.Service<PhysicsWorld>()).
 namespace bv {
 
 class World;

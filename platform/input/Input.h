@@ -1,7 +1,7 @@
 #pragma once
 // The input system: holds what the keyboard, the game pad, pointers and scripts did, and answers
 // the game's questions about the current frame. Added to the world by the app; components reach
-// it with world.GetSystem<bv::Input>().
+// it with world.Service<bv::Input>().
 //
 // Back ends feed events at any time between frames; they queue and take effect together in
 // OnInput at the start of the next frame, so every component sees the same state for the whole

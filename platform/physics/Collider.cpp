@@ -102,7 +102,7 @@ void Collider::Refresh() {
 
 void Collider::OnEnable() {
   registered_ = true;
-  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
+  PhysicsWorld* physics = world().Service<PhysicsWorld>();
   if (!physics) {
     if (!warnedNoPhysics_) log().Warning(type().name + " on '" + object().name() + "': no PhysicsWorld; not simulated");
     warnedNoPhysics_ = true;

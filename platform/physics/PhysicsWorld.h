@@ -1,6 +1,6 @@
 #pragma once
 // The 2D physics world of one game World, on Box2D. The app makes one and adds it with
-// world.AddSystem(&physics); bodies and colliders find it through world.GetSystem<PhysicsWorld>()
+// world.AddSystem(&physics); bodies and colliders find it through world.Service<PhysicsWorld>()
 // when they are enabled (components enabled before it was added stay out of the simulation).
 //
 // Each physics step: transforms that game code or tweens moved are pushed to their bodies, the

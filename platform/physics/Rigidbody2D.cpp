@@ -67,7 +67,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-  PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
+  PhysicsWorld* physics = world().Service<PhysicsWorld>();
   if (!physics) {
     if (!warnedNoPhysics_) log().Warning("Rigidbody2D on '" + object().name() + "': no PhysicsWorld; not simulated");
     warnedNoPhysics_ = true;

@@ -1,5 +1,6 @@
 #include "platform/render/Sprite.h"
 
+#include "platform/core/World.h"
 #include "platform/render/backend/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -42,8 +43,13 @@ bool FieldCodec<SpriteHandle>::Read(SpriteHandle& out, const nlohmann::json& j, 
     ctx.Error(std::string("expected a sprite path, found ") + j.type_name());
     return false;
   }
+  SpriteLibrary* library = ctx.world().Service<SpriteLibrary>();
+  if (!library) {
+    ctx.Error("no sprite library to load '" + path + "' with");
+    return false;
+  }
   std::string error;
-  SpriteHandle sprite = SpriteLibrary::Shared().Load(ctx.contentRoot(), path, options, &error);
+  SpriteHandle sprite = library->Load(ctx.contentRoot(), path, options, &error);
   if (!sprite->valid()) {
     ctx.Error("sprite '" + path + "': " + error);
     return false;

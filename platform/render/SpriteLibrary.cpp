@@ -8,11 +8,6 @@
 
 namespace bv {
 
-SpriteLibrary& SpriteLibrary::Shared() {
-  static SpriteLibrary library;
-  return library;
-}
-
 size_t SpriteLibrary::RequestHash::operator()(const Request& r) const {
   size_t h = std::hash<std::string_view>()(r.path);
   auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };

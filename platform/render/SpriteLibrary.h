@@ -1,7 +1,9 @@
 #pragma once
 // Where sprites come from: each image file is read once and each (file, pixels per unit, pivot)
-// gives one shared Sprite. It holds only immutable assets (and their raster caches), so one
-// library serves the whole process; loading is safe from a worker thread.
+// gives one shared Sprite. A world service: the runtime owns one and provides it
+// (world.Service<SpriteLibrary>()); sprite settings and frame swaps load through it. It holds only
+// immutable assets (and their raster caches), so one library may serve several worlds; loading is
+// safe from a worker thread.
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -14,8 +16,6 @@ namespace bv {
 
 class SpriteLibrary {
  public:
-  static SpriteLibrary& Shared();
-
   // `path` is relative to contentRoot ("sprites/hill.svg"). Never null: when the file is missing
   // or does not decode, the sprite is not valid() and draws as the placeholder, and *error (when
   // given) says why. Failures are not cached, so a fixed file loads on the next try.

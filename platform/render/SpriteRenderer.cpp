@@ -13,11 +13,13 @@ namespace bv {
 
 void SpriteRenderer::SetSpriteByPath(const std::string& path) {
   if (sprite && sprite->path() == path) return;
+  SpriteLibrary* library = world().Service<SpriteLibrary>();
+  if (!library) return;  // nothing to load from: the sprite stays
   static const std::string kHere = ".";
-  const ContentLibrary* content = world().GetSystem<ContentLibrary>();
+  const ContentLibrary* content = world().Service<ContentLibrary>();
   const std::string& root = content ? content->root() : kHere;  // no copy: frame swaps allocate nothing
   const SpriteOptions options = sprite ? sprite->options() : SpriteOptions{};
-  sprite = SpriteLibrary::Shared().Load(root, path, options);
+  sprite = library->Load(root, path, options);
 }
 namespace {
 std::vector<SpriteRenderer*>& EnabledList() {

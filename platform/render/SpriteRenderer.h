@@ -57,7 +57,8 @@ class SpriteRenderer : public Component, public Fadeable, public AnimatableSprit
   void setAlpha(float a) override { color.a = a; }
   void SetOpacity(float opacity) override { color.a = opacity; }
   // Keeps the current sprite's pixels-per-unit and pivot; a path that does not load shows the
-  // placeholder, as a bad sprite in content would.
+  // placeholder, as a bad sprite in content would. A world without a SpriteLibrary keeps the
+  // sprite as it is.
   void SetSpriteByPath(const std::string& path) override;
 
  private:

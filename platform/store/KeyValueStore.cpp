@@ -10,8 +10,6 @@ namespace bv {
 
 namespace {
 
-KeyValueStore* g_installed = nullptr;
-
 // Files SQLite may keep next to the database. A leftover journal would be replayed into the fresh
 // database, so it goes aside together with the file it belongs to.
 constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
@@ -29,18 +27,12 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(Mode mode) : mode_(mode) {}
+KeyValueStore::~KeyValueStore() = default;
 
-KeyValueStore::~KeyValueStore() {
-  if (g_installed == this) g_installed = nullptr;
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(Mode::Memory));
-}
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return std::unique_ptr<KeyValueStore>(new KeyValueStore()); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& saveDir, Log& log) {
-  std::unique_ptr<KeyValueStore> store(new KeyValueStore(Mode::File));
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->log_ = &log;
   store->file_ = saveDir / FileName;
   store->OpenFile(saveDir);
@@ -125,7 +117,6 @@ bool KeyValueStore::MoveAside(const std::string& reason) {
 
 void KeyValueStore::FallBackToMemory(const std::string& reason) {
   database_.reset();
-  mode_ = Mode::Memory;
   log_->Warning("Store: cannot use " + file_.string() + " (" + reason +
                 "); progress will not be saved");
 }
@@ -136,7 +127,6 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
-  if (mode_ == Mode::Discard) return;
   auto it = values_.find(key);
   if (it != values_.end()) {
     it->second = value;
@@ -169,15 +159,5 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
   return {values_.begin(), values_.end()};
 }
-
-void KeyValueStore::Install(KeyValueStore* store) { g_installed = store; }
-
-KeyValueStore& KeyValueStore::Current() {
-  if (g_installed) return *g_installed;
-  static KeyValueStore standIn(Mode::Discard);
-  return standIn;
-}
-
-bool KeyValueStore::IsInstalled() { return g_installed != nullptr; }
 
 }  // namespace bv

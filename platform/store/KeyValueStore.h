@@ -13,9 +13,10 @@
 // that are not 32-bit integers are ignored (they read as the default) and left in the file until
 // that key is written again.
 //
-// The game reaches the store through the process-wide slot: the app opens one at start-up and
-// Install()s it; Current() hands out the installed store, or, when none is, a store whose reads
-// return the defaults and whose writes are dropped. Main thread only.
+// The game reaches the store as a service of its world: the app opens one at start-up and
+// provides it (world.Provide(store)); game code asks world.Service<KeyValueStore>(), which is null
+// when none is provided (game/flow/Preferences then reads the defaults and drops the writes).
+// Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,7 +41,7 @@ class KeyValueStore {
   // Nothing is written anywhere; for tests and tools.
   static std::unique_ptr<KeyValueStore> InMemory();
 
-  ~KeyValueStore();  // Uninstalls itself if it is the installed store.
+  ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -51,26 +52,18 @@ class KeyValueStore {
   std::vector<std::pair<std::string, int>> All() const;
 
   // True while writes go to a file (one may still fail for a while, see above). False for
-  // InMemory(), after a fallback to memory, and for the stand-in Current() returns when nothing is
-  // installed.
+  // InMemory() and after a fallback to memory.
   bool IsPersistent() const { return database_ != nullptr; }
   // <saveDir>/prefs.sqlite for an opened store, even after a fallback to memory; empty otherwise.
   const std::filesystem::path& FilePath() const { return file_; }
 
-  // Pass nullptr to uninstall. The caller keeps ownership.
-  static void Install(KeyValueStore* store);
-  static KeyValueStore& Current();
-  static bool IsInstalled();
-
  private:
-  enum class Mode { File, Memory, Discard };
-  explicit KeyValueStore(Mode mode);
+  KeyValueStore() = default;
 
   void OpenFile(const std::filesystem::path& saveDir);
   bool MoveAside(const std::string& reason);
   void FallBackToMemory(const std::string& reason);
 
-  Mode mode_;
   Log* log_ = nullptr;
   std::filesystem::path file_;
   std::unique_ptr<SqliteDatabase> database_;

@@ -1,7 +1,7 @@
 #pragma once
 // The tween system of one world: tweens of scene objects' position, rotation, scale and opacity,
 // and of plain float values through a setter. The app adds it to the world; game code reaches it
-// with world.GetSystem<bv::Tweener>().
+// with world.Service<bv::Tweener>().
 //
 // Rules worth knowing:
 // - Tweens advance in the tween phase of the frame, by the frame's scaled time, or its real time

@@ -79,7 +79,7 @@ Vector2 UiSystem::CurrentScreen() const {
 
 void UiSystem::OnInput(World& world) {
   world_ = &world;
-  Input* input = world.GetSystem<Input>();
+  Input* input = world.Service<Input>();
   const bool events = input && (!input->pointerEvents().empty() || !input->screenButtonEvents().empty());
   if (events || !layoutOnlyForInput_) Layout(world);
   consumed_.clear();

@@ -2,7 +2,7 @@
 // The interface toolkit's world system: every frame it lays out the world's root canvases, routes
 // pointers to them and draws them after the world. Add it after Input (it reads the frame's
 // pointer events in the input phase) and give it the Renderer whose overlay hook draws it;
-// game code finds it with world.GetSystem<bv::UiSystem>().
+// game code finds it with world.Service<bv::UiSystem>().
 //
 //   bv::UiSystem ui;                     // declared after the Renderer: it leaves its hook first
 //   world.AddSystem(&input); world.AddSystem(&ui);

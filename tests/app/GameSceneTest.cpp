@@ -123,19 +123,18 @@ struct LiveGameScene {
   LiveGameScene() {
     save = TempDir("live");
     store = KeyValueStore::Open(save.string(), log);
-    KeyValueStore::Install(store.get());
     app::RuntimeOptions options;
     options.contentRoot = std::string(BRENVOLT_SOURCE_TESTS) + "/../content";
+    options.store = store.get();
+    options.launch.requestedLevel = 0;
     std::string error;
     runtime = app::GameRuntime::Create(std::move(options), log, error);
     EXPECT_TRUE(runtime) << error;
-    LevelLoader::requestedLevel = 0;
     EXPECT_TRUE(runtime->LoadFirstScene("Game", error)) << error;
     runtime->Run(0.5);
   }
   ~LiveGameScene() {
     runtime.reset();
-    KeyValueStore::Install(nullptr);
     fs::remove_all(save);
   }
   SceneObject* Find(std::string_view name) { return runtime->ui().FindElement(runtime->world(), name); }
@@ -206,7 +205,7 @@ TEST(GameSceneInterface, TheCoinCounterShowsTheRunsCoinsAsTheyComeIn) {
 TEST(GameSceneInterface, TheOutfitOfferCanBeDeclinedWithoutTheOutfit) {
   LiveGameScene scene;
   ASSERT_TRUE(UIManager::instance);
-  const int selected = Preferences::CharacterSelected();
+  const int selected = Preferences::CharacterSelected(scene.runtime->world());
   for (const char* way : {"NoThanks", "Close"}) {
     UIManager::instance->GetSkinPanel(true, 2, nullptr);
     scene.runtime->Run(1.0 / 60);
@@ -215,7 +214,7 @@ TEST(GameSceneInterface, TheOutfitOfferCanBeDeclinedWithoutTheOutfit) {
     scene.runtime->ui().PressScreenButton(scene.runtime->world(), way, false);
     scene.runtime->Run(1.0 / 60);
     EXPECT_FALSE(UIManager::instance->getSkinPanel->activeInHierarchy()) << way;
-    EXPECT_EQ(Preferences::CharacterSelected(), selected) << way;
+    EXPECT_EQ(Preferences::CharacterSelected(scene.runtime->world()), selected) << way;
     EXPECT_TRUE(scene.Find("InLevelPanel")) << way << ": the level goes on";
   }
 }

@@ -58,16 +58,16 @@ PlayedRun Play(const ShippedLevel& level) {
   });
   Static::ResetToInitialValues();
   std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory();
-  KeyValueStore::Install(store.get());
   std::unique_ptr<InputScript> script = InputScript::Load(level.replay().string(), run.error);
   app::RuntimeOptions options;
   options.contentRoot = BRENVOLT_SOURCE_CONTENT;
   options.headless = true;
+  options.store = store.get();
+  options.launch.requestedLevel = level.index;
   std::unique_ptr<app::GameRuntime> runtime;
   if (script) runtime = app::GameRuntime::Create(std::move(options), log, run.error);
   if (runtime) {
     runtime->input().AddSource(script.get());
-    LevelLoader::requestedLevel = level.index;
     if (!runtime->LoadFirstScene("Game", run.error)) runtime.reset();
   }
   if (runtime) {
@@ -82,8 +82,6 @@ PlayedRun Play(const ShippedLevel& level) {
     }
   }
   runtime.reset();
-  KeyValueStore::Install(nullptr);
-  LevelLoader::requestedLevel.reset();
   Static::ResetToInitialValues();
   return run;
 }

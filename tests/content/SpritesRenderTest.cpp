@@ -68,9 +68,9 @@ std::string Attribute(const std::string& tag, const std::string& name) {
   return end == std::string::npos ? std::string() : tag.substr(at, end - at);
 }
 
-SpriteHandle LoadOrFail(const std::string& path) {
+SpriteHandle LoadOrFail(SpriteLibrary& sprites, const std::string& path) {
   std::string error;
-  SpriteHandle s = SpriteLibrary::Shared().Load(kContent, path, {}, &error);
+  SpriteHandle s = sprites.Load(kContent, path, {}, &error);
   EXPECT_TRUE(s && s->valid()) << path << ": " << error;
   return s;
 }
@@ -101,6 +101,7 @@ double CoveredFraction(const PixelBuffer& p) {
 }
 
 TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
+  SpriteLibrary library;
   std::vector<std::string> sprites = GameSprites();
   ASSERT_GT(sprites.size(), 40u) << "the game's sprite set is missing";
   for (const std::string& path : sprites) {
@@ -110,7 +111,7 @@ TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
     std::string width = Attribute(root[0], "width"), height = Attribute(root[0], "height");
     ASSERT_FALSE(width.empty() || height.empty()) << "needs a width and height in pixels";
     EXPECT_EQ(Attribute(root[0], "viewBox"), "0 0 " + width + " " + height);
-    SpriteHandle sprite = LoadOrFail(path);
+    SpriteHandle sprite = LoadOrFail(library, path);
     if (!sprite || !sprite->valid()) continue;
     EXPECT_EQ(sprite->pixelSize().x, std::stof(width));
     EXPECT_EQ(sprite->pixelSize().y, std::stof(height));
@@ -144,6 +145,7 @@ TEST(ContentSprites, UseOnlyWhatTheSvgRendererDraws) {
 
 // Left and right columns (and top and bottom rows for blocks that stack) must meet their copy.
 TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
+  SpriteLibrary library;
   struct Case {
     const char* path;
     bool vertical;
@@ -160,7 +162,7 @@ TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    SpriteHandle sprite = LoadOrFail(c.path);
+    SpriteHandle sprite = LoadOrFail(library, c.path);
     if (!sprite || !sprite->valid()) continue;
     PixelBuffer p = DrawAlone(*sprite, 1);
     int mismatched = 0;
@@ -182,15 +184,16 @@ int OutfitCount() {
 }
 
 TEST(ContentSprites, EveryOutfitIsAFullSetOfTheSameParts) {
+  SpriteLibrary library;
   const char* parts[] = {"head", "torso", "upperarm", "forearm", "thigh", "shin", "foot"};
   const int outfits = OutfitCount();
   ASSERT_GE(outfits, 8);
   for (const char* part : parts) {
-    SpriteHandle base = LoadOrFail(std::string("sprites/character/outfit0_") + part + ".svg");
+    SpriteHandle base = LoadOrFail(library, std::string("sprites/character/outfit0_") + part + ".svg");
     for (int i = 1; i < outfits; ++i) {
       std::string path = "sprites/character/outfit" + std::to_string(i) + "_" + part + ".svg";
       SCOPED_TRACE(path);
-      SpriteHandle s = LoadOrFail(path);
+      SpriteHandle s = LoadOrFail(library, path);
       if (!s || !base) continue;
       EXPECT_EQ(s->pixelSize(), base->pixelSize());
     }
@@ -211,7 +214,7 @@ class Sheet {
 
   const Sprite& Get(const std::string& path) {
     auto& s = cache_[path];
-    if (!s) s = LoadOrFail(path);
+    if (!s) s = LoadOrFail(library_, path);
     return *s;
   }
   // Top-left placement at `scale`.
@@ -246,6 +249,7 @@ class Sheet {
 
  private:
   std::unique_ptr<OffscreenBackend> backend_;
+  SpriteLibrary library_;
   std::map<std::string, SpriteHandle> cache_;
 };
 

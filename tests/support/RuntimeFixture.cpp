@@ -6,19 +6,16 @@
 namespace bv::test {
 
 void RuntimeFixture::SetUp() {
-  KeyValueStore::Install(store.get());
   app::RuntimeOptions options;
   options.contentRoot = BRENVOLT_SOURCE_CONTENT;
+  options.store = store.get();
   std::string error;
   runtime = app::GameRuntime::Create(std::move(options), log, error);
   ASSERT_TRUE(runtime) << error;
   world().layers().Define("Player");
 }
 
-void RuntimeFixture::TearDown() {
-  runtime.reset();
-  KeyValueStore::Install(nullptr);
-}
+void RuntimeFixture::TearDown() { runtime.reset(); }
 
 void RuntimeFixture::LoadScene(const std::string& name) {
   std::string error;

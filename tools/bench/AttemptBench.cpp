@@ -2,7 +2,8 @@
 // plays for 60 s of the game's clock (the replay finishes the level at about 32 s), nothing drawn.
 // Start-up (the runtime and its systems, before any scene) is measured on its own.
 //
-// The sprite library is process-wide, so every iteration after the first finds the image files
+// Every attempt shares one sprite and one animation library, as one process of the game would
+// across its attempts, so every iteration after the first finds the image and animation files
 // already read; "cold_ms" is the first attempt of the process, the one a player waits for.
 #include <benchmark/benchmark.h>
 
@@ -14,11 +15,12 @@
 
 #include "app/GameRuntime.h"
 #include "app/RunReport.h"
-#include "game/flow/LevelLoader.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -32,10 +34,25 @@ std::string ReadText(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::unique_ptr<bv::app::GameRuntime> StartUp(bv::Log& log, std::string& error) {
+// Shared by every runtime of the process (see above).
+struct WarmCaches {
+  bv::SpriteLibrary sprites;
+  bv::AnimationLibrary animations;
+};
+
+WarmCaches& Caches() {
+  static WarmCaches caches;
+  return caches;
+}
+
+std::unique_ptr<bv::app::GameRuntime> StartUp(bv::Log& log, std::string& error, bv::KeyValueStore* store = nullptr) {
   bv::app::RuntimeOptions options;
   options.contentRoot = BRENVOLT_SOURCE_CONTENT;
   options.headless = true;  // as `brenvolt --headless` runs it
+  options.store = store;
+  options.launch.requestedLevel = 0;
+  options.sprites = &Caches().sprites;
+  options.animations = &Caches().animations;
   return bv::app::GameRuntime::Create(std::move(options), log, error);
 }
 
@@ -59,7 +76,6 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 // From the Game scene's load through 60 s of frames, on a fresh runtime and store each time.
 void BM_LevelAttempt(benchmark::State& state) {
   const std::string replay = ReadText(fs::path(BRENVOLT_SOURCE_CONTENT).parent_path() / "tests/replays/level01.json");
-  bv::LevelLoader::requestedLevel = 0;
   static double firstMs = -1;  // the process's first attempt, whichever run of this benchmark made it
   double finalX = 0;
   bool finished = false;
@@ -67,10 +83,9 @@ void BM_LevelAttempt(benchmark::State& state) {
     state.PauseTiming();
     bv::Log log;
     auto store = bv::KeyValueStore::InMemory();
-    bv::KeyValueStore::Install(store.get());
     std::string error;
     auto script = bv::InputScript::Parse(replay, "level01.json", error);
-    auto runtime = script ? StartUp(log, error) : nullptr;
+    auto runtime = script ? StartUp(log, error, store.get()) : nullptr;
     if (!runtime) {
       state.SkipWithError(error.c_str());
       break;
@@ -93,10 +108,8 @@ void BM_LevelAttempt(benchmark::State& state) {
     if (player.is_object() && player.contains("position")) finalX = player["position"][0].get<double>();
     finished = player.is_object() && player.value("stopUpdates", false);
     runtime.reset();
-    bv::KeyValueStore::Install(nullptr);
     state.ResumeTiming();
   }
-  bv::LevelLoader::requestedLevel.reset();
   state.counters["cold_ms"] = firstMs;
   state.counters["x"] = finalX;
   state.counters["finished"] = finished ? 1 : 0;

@@ -1,11 +1,16 @@
 // The cost of one frame of the runtime core: 1,000 objects, each with a frame update and a fixed step.
+// And the cost of one service lookup, which components make every frame (input, tweens, physics).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldSystem.h"
 
 namespace bv {
 namespace {
@@ -33,6 +38,29 @@ void BM_CoreFrame1000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CoreFrame1000);
+
+// Ten systems, as many as the app adds; the one looked up is added last.
+template <int N>
+class BenchSystem final : public WorldSystem {};
+
+template <int... N>
+void AddSystems(World& world, std::vector<std::unique_ptr<WorldSystem>>& owned, std::integer_sequence<int, N...>) {
+  (..., [&] {
+    auto system = std::make_unique<BenchSystem<N>>();
+    world.AddSystem(system.get());
+    owned.push_back(std::move(system));
+  }());
+}
+
+void BM_ServiceLookup(benchmark::State& state) {
+  Log log;
+  std::vector<std::unique_ptr<WorldSystem>> systems;  // outlive the world
+  World world(log);
+  AddSystems(world, systems, std::make_integer_sequence<int, 10>());
+  const World& reader = world;
+  for (auto _ : state) benchmark::DoNotOptimize(reader.Service<BenchSystem<9>>());
+}
+BENCHMARK(BM_ServiceLookup);
 
 }  // namespace
 }  // namespace bv

@@ -61,7 +61,7 @@ struct Scene {
       auto* o = world.CreateObject("sprite");
       o->transform().setPosition(at);
       auto* r = o->AddComponent<bv::SpriteRenderer>();
-      r->sprite = bv::SpriteLibrary::Shared().LoadFile((dir / kSvgs[image][0]).string());
+      r->sprite = sprites.LoadFile((dir / kSvgs[image][0]).string());
       r->sortingLayer = layer;
       return r;
     };
@@ -94,6 +94,7 @@ struct Scene {
   }
   // The world goes first: it calls its systems as it closes.
   bv::Log log;
+  bv::SpriteLibrary sprites;
   std::unique_ptr<bv::OffscreenBackend> backend;
   bv::Renderer renderer;
   bv::World world;

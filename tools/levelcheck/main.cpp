@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TiledMapReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +43,14 @@ void Lines(const std::string& text, std::vector<std::string>& out) {
   }
 }
 
-void Check(bv::ContentLibrary& library, const std::string& path, std::vector<std::string>& problems) {
+// What building a level's objects loads their sprites and animations with, shared by every map.
+struct AssetLibraries {
+  bv::SpriteLibrary sprites;
+  bv::AnimationLibrary animations;
+};
+
+void Check(bv::ContentLibrary& library, AssetLibraries& assets, const std::string& path,
+           std::vector<std::string>& problems) {
   bv::TiledMap map = bv::TiledMapReader(library).ReadFile(path);
   problems.insert(problems.end(), map.errors.begin(), map.errors.end());
   if (map.pixelsPerUnit <= 0) return;  // not even a map: nothing more to look at
@@ -64,6 +73,8 @@ void Check(bv::ContentLibrary& library, const std::string& path, std::vector<std
   bv::Log log;
   bv::World world(log);
   world.AddSystem(&library);
+  world.Provide(&assets.sprites);
+  world.Provide(&assets.animations);
   std::vector<bv::SceneObject*> made;
   std::string error;
   if (!library.Build(world, *map.tree, nullptr, std::nullopt, &made, &error)) Lines(error, problems);
@@ -154,9 +165,10 @@ int main(int argc, char** argv) {
   }
 
   bv::ContentLibrary library(content);
+  AssetLibraries assets;
   for (const std::string& level : levels) {
     try {
-      Check(library, level, problems);
+      Check(library, assets, level, problems);
     } catch (const std::exception& e) {
       problems.push_back(library.Display(level) + ": cannot check: " + e.what());
     }

@@ -13,7 +13,6 @@
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
 #include "app/RunReport.h"
-#include "game/flow/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -75,7 +74,6 @@ int main(int argc, char** argv) {
   }
   fs::path save = fs::temp_directory_path() / ("brenvolt-trace-" + std::to_string(::getpid()));
   auto store = bv::KeyValueStore::Open(save.string(), log);
-  bv::KeyValueStore::Install(store.get());
 
   std::unique_ptr<bv::InputScript> script;
   if (!input.empty()) {
@@ -89,6 +87,8 @@ int main(int argc, char** argv) {
   bv::app::RuntimeOptions options;
   options.contentRoot = root;
   options.headless = true;
+  options.store = store.get();
+  options.launch.requestedLevel = level;
   std::string error;
   auto runtime = bv::app::GameRuntime::Create(std::move(options), log, error);
   if (!runtime) {
@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     return 3;
   }
   if (script) runtime->input().AddSource(script.get());
-  bv::LevelLoader::requestedLevel = level;
   if (!runtime->LoadFirstScene("Game", error)) {
     std::cerr << "brenvolt_trace: " << error << "\n";
     return 3;
@@ -116,7 +115,6 @@ int main(int argc, char** argv) {
                 Flags(p).c_str());
   }
   runtime.reset();
-  bv::KeyValueStore::Install(nullptr);
   store.reset();
   fs::remove_all(save);
   return 0;

@@ -15,17 +15,14 @@ namespace {
 class GameAudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KeyValueStore::Install(store.get());
     auto dev = std::make_unique<SilentAudioDevice>();
     device = dev.get();
     audio = std::make_unique<Audio>(std::move(dev), log);
     world = std::make_unique<World>(log);
     world->AddSystem(audio.get());
+    world->Provide(store.get());
   }
-  void TearDown() override {
-    world.reset();
-    KeyValueStore::Install(nullptr);
-  }
+  void TearDown() override { world.reset(); }
   GameAudioManager* MakePlayer() {
     SceneObject* o = world->CreateObject("audio");
     auto* music = o->AddComponent<AudioSource>();
@@ -52,7 +49,7 @@ class GameAudioManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameAudioManagerTest, StoredSwitchesMuteEachSourceAndMusicRunsOnWhileMuted) {
-  Preferences::SetMusicState(0);
+  Preferences::SetMusicState(*world, 0);
   GameAudioManager* player = MakePlayer();
   Frames(1);  // Start reads the switches
   player->PlayGameBGM();
@@ -67,7 +64,7 @@ TEST_F(GameAudioManagerTest, StoredSwitchesMuteEachSourceAndMusicRunsOnWhileMute
 
   Frames(60);
   const float before = player->musicSource->time();
-  Preferences::SetMusicState(1);
+  Preferences::SetMusicState(*world, 1);
   player->CheckPreferences();
   EXPECT_FALSE(player->musicSource->mute());
   EXPECT_GT(before, 0.9f);  // the muted track ran on

@@ -41,10 +41,11 @@ BV_DEFINE_COMPONENT(FakeScaler)
 void FakeScaler::Describe(TypeBuilder<FakeScaler>&) {}
 
 TEST(CanvasSettingTest, StartSetsTheScalerOnItsObjectFromTheScreen) {
-  CanvasSetting::SetScalerAccess({[](SceneObject& o) -> Component* { return o.GetComponent<FakeScaler>(); },
-                                  [](Component& s, float m) { static_cast<FakeScaler&>(s).match = m; }});
+  CanvasSetting::ScalerAccess access{[](SceneObject& o) -> Component* { return o.GetComponent<FakeScaler>(); },
+                                     [](Component& s, float m) { static_cast<FakeScaler&>(s).match = m; }};
   Log log;
   World world(log);
+  world.Provide(&access);
   world.CreateObject("Main Camera")->AddComponent<Camera>()->SetScreenSize(1080, 1920);
 
   SceneObject* canvas = world.CreateObject("Canvas");
@@ -56,11 +57,11 @@ TEST(CanvasSettingTest, StartSetsTheScalerOnItsObjectFromTheScreen) {
   EXPECT_EQ(scaler->match, 0.5f);
   EXPECT_FALSE(lone->MainCan);
 
-  CanvasSetting::SetScalerAccess({});
+  world.Provide<CanvasSetting::ScalerAccess>(nullptr);
   auto* later = world.CreateObject("Canvas 2")->AddComponent<FakeScaler>();
   later->object().AddComponent<CanvasSetting>();
   world.Frame(1.0 / 60);
-  EXPECT_EQ(later->match, -1);  // nothing installed: nothing changes
+  EXPECT_EQ(later->match, -1);  // nothing provided: nothing changes
 }
 
 }  // namespace

@@ -17,13 +17,12 @@ class FPSCounterScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     written.clear();
-    FPSCounterScript::SetTextWriter([](SceneObject& o, std::string_view v) { written.emplace_back(o.name(), v); });
+    world.Provide(&writer);
     label = world.CreateObject("FpsText");
     counter = world.CreateObject("Fps")->AddComponent<FPSCounterScript>();
     counter->text = label;
   }
-  void TearDown() override { FPSCounterScript::SetTextWriter(nullptr); }
-
+  FPSCounterScript::TextWriter writer{[](SceneObject& o, std::string_view v) { written.emplace_back(o.name(), v); }};
   Log log;
   World world{log};
   SceneObject* label = nullptr;

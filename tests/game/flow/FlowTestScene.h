@@ -1,10 +1,12 @@
 #pragma once
 // A small Game scene in a plain World: the flow controller, the interface with its panels, the
-// level loader and a player character, wired as the scene content would wire them.
+// level loader and a player character, wired as the scene content would wire them. The world has
+// the store and the launch options; a test adds the systems it needs.
 #include <memory>
 #include <vector>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Static.h"
 #include "game/player/PlayerInput.h"
@@ -24,19 +26,17 @@ struct FlowTestScene {
   // Systems the world uses go before it (see World::AddSystem).
   explicit FlowTestScene(std::vector<std::string> levels = {"levels/a.json", "levels/b.json", "levels/c.json"},
                          uint64_t seed = 1) {
-    KeyValueStore::Install(store.get());
     Static::ResetToInitialValues();
-    LevelLoader::requestedLevel.reset();
-    LevelLoader::documentReader = nullptr;
     log.KeepHistory(true);
-    world = std::make_unique<World>(log, seed);
+    NewWorld(seed);
     levelPaths = std::move(levels);
   }
-  ~FlowTestScene() {
-    world.reset();
-    LevelLoader::requestedLevel.reset();
-    LevelLoader::documentReader = nullptr;
-    KeyValueStore::Install(nullptr);
+
+  // A fresh world, as the next scene would be, over the same store and launch options.
+  void NewWorld(uint64_t seed) {
+    world = std::make_unique<World>(log, seed);
+    world->Provide(store.get());
+    world->Provide(&launch);
   }
 
   SceneObject* Panel(const char* name, bool active = false) {
@@ -112,6 +112,7 @@ struct FlowTestScene {
 
   Log log;
   std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory();
+  LaunchOptions launch;
   std::unique_ptr<World> world;
   std::vector<std::string> levelPaths;
   GameManager* game = nullptr;

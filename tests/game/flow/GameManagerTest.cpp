@@ -31,20 +31,20 @@ TEST(GameManagerTest, NextLevelAdvancesTheStoredProgress) {
   for (const Case& c : cases) {
     FlowTestScene scene;
     scene.Build();
-    Preferences::SetLevel(c.level);
-    Preferences::SetCurrentLevel(c.current);
-    Preferences::SetLevelNumber(c.levelNumber);
+    Preferences::SetLevel(*scene.world, c.level);
+    Preferences::SetCurrentLevel(*scene.world, c.current);
+    Preferences::SetLevelNumber(*scene.world, c.levelNumber);
     scene.game->NextLevel();
-    EXPECT_EQ(Preferences::Level(), c.expectLevel) << c.what;
-    EXPECT_EQ(Preferences::CurrentLevel(), c.expectCurrent) << c.what;
-    EXPECT_EQ(Preferences::LevelNumber(), c.expectNumber) << c.what;
+    EXPECT_EQ(Preferences::Level(*scene.world), c.expectLevel) << c.what;
+    EXPECT_EQ(Preferences::CurrentLevel(*scene.world), c.expectCurrent) << c.what;
+    EXPECT_EQ(Preferences::LevelNumber(*scene.world), c.expectNumber) << c.what;
   }
 }
 
 TEST(GameManagerTest, CompletionWaitsThenBanksLabelsTheOfferAndOpensThePanel) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(100);
+  Preferences::SetCoins(*scene.world, 100);
   scene.Frames(1);
   Static::CurrentCoins = 30;
   scene.game->LevelCompleted();
@@ -52,10 +52,10 @@ TEST(GameManagerTest, CompletionWaitsThenBanksLabelsTheOfferAndOpensThePanel) {
   EXPECT_TRUE(scene.log.Contains("CompleteEvent:Brenvolt:Level 1"));  // at once, not after the wait
   EXPECT_FALSE(scene.ui->jumpBtn->object().activeSelf());
   scene.Seconds(2.4);
-  EXPECT_EQ(Preferences::Coins(), 100);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 100);
   EXPECT_TRUE(scene.player->object().activeSelf());
   scene.Seconds(0.2);
-  EXPECT_EQ(Preferences::Coins(), 130);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 130);
   EXPECT_FALSE(scene.player->object().activeSelf());
   EXPECT_TRUE(scene.ui->levelCompletePanel->activeSelf());
   EXPECT_FALSE(scene.uiPanelObject->activeSelf());
@@ -66,18 +66,18 @@ TEST(GameManagerTest, CompletionWaitsThenBanksLabelsTheOfferAndOpensThePanel) {
 TEST(GameManagerTest, CompletionWithoutCoinsKeepsTheBankAndOffersPlusZero) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(55);
+  Preferences::SetCoins(*scene.world, 55);
   scene.Frames(1);
   scene.game->LevelCompleted();
   scene.Seconds(2.6);
-  EXPECT_EQ(Preferences::Coins(), 55);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 55);
   EXPECT_EQ(scene.doubleLabel->text, "+0");
 }
 
 TEST(GameManagerTest, DyingRevivingAndFailingBanksTheAttemptOnce) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(5);
+  Preferences::SetCoins(*scene.world, 5);
   scene.Frames(1);
   Static::CurrentCoins = 20;
   scene.player->Dead();
@@ -87,31 +87,31 @@ TEST(GameManagerTest, DyingRevivingAndFailingBanksTheAttemptOnce) {
   EXPECT_FALSE(scene.ui->revivePanel->activeSelf());
   EXPECT_TRUE(scene.uiPanelObject->activeSelf());
   EXPECT_FALSE(scene.player->isDead);
-  EXPECT_EQ(Preferences::Coins(), 5);  // a revive banks nothing
+  EXPECT_EQ(Preferences::Coins(*scene.world), 5);  // a revive banks nothing
   Static::CurrentCoins += 10;
   scene.player->Dead();
   scene.Seconds(2.1);
   scene.ui->RevivePanelState(true);
   scene.revive->TimeUp();
-  EXPECT_EQ(Preferences::Coins(), 35);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 35);
   EXPECT_TRUE(scene.ui->levelFailedPanel->activeSelf());
   EXPECT_FALSE(scene.ui->revivePanel->activeSelf());
   EXPECT_EQ(scene.Count("FailedEvent:Brenvolt:Level 1"), 1);
   scene.Seconds(1);
-  EXPECT_EQ(Preferences::Coins(), 35);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 35);
 }
 
 TEST(GameManagerTest, DoubleCoinsBanksTheRunAgainHidesTheOfferAndRecordsTheReward) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(100);
+  Preferences::SetCoins(*scene.world, 100);
   scene.Frames(1);
   Static::CurrentCoins = 40;
   scene.game->LevelCompleted();
   scene.Seconds(2.6);
-  ASSERT_EQ(Preferences::Coins(), 140);
+  ASSERT_EQ(Preferences::Coins(*scene.world), 140);
   scene.game->GiveDoubleCoinsReward();
-  EXPECT_EQ(Preferences::Coins(), 180);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 180);
   EXPECT_EQ(Static::CoinsAtStart, 140);
   EXPECT_FALSE(scene.ui->doubleRewardBtn->object().activeSelf());
   ASSERT_TRUE(Static::RewardedParams.has_value());
@@ -123,7 +123,7 @@ TEST(GameManagerTest, DoubleCoinsBanksTheRunAgainHidesTheOfferAndRecordsTheRewar
 TEST(GameManagerTest, RestartFromPauseBanksNothingAndFlagsTheReplay) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(10);
+  Preferences::SetCoins(*scene.world, 10);
   scene.Frames(1);
   Static::CurrentCoins = 50;
   scene.ui->PausePressed();
@@ -132,19 +132,19 @@ TEST(GameManagerTest, RestartFromPauseBanksNothingAndFlagsTheReplay) {
   scene.ui->RestartPressed();
   EXPECT_TRUE(Static::isRestartLevel);
   EXPECT_EQ(scene.world->time().timeScale(), 0);  // the next scene's loader resets it
-  EXPECT_EQ(Preferences::Coins(), 10);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 10);
 }
 
 TEST(GameManagerTest, BankingSaturatesInsteadOfWrapping) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(INT_MAX - 5);
+  Preferences::SetCoins(*scene.world, INT_MAX - 5);
   scene.Frames(1);
   Static::CurrentCoins = 30;
   scene.game->LevelFailed();
-  EXPECT_EQ(Preferences::Coins(), INT_MAX);
+  EXPECT_EQ(Preferences::Coins(*scene.world), INT_MAX);
   scene.game->GiveDoubleCoinsReward();
-  EXPECT_EQ(Preferences::Coins(), INT_MAX);
+  EXPECT_EQ(Preferences::Coins(*scene.world), INT_MAX);
 }
 
 TEST(GameManagerTest, StopInputForInstantReleasesDirectionAndJump) {

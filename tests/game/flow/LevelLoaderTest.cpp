@@ -68,19 +68,19 @@ TEST(LevelLoaderTest, AfterTheLastLevelEachSceneDrawsStoresAndARestartReplaysIt)
     int drawn = -1;
     {
       FlowTestScene scene({"a", "b", "c", "d"}, seed);
-      Preferences::SetLevel(4);
-      Preferences::SetCurrentLevel(4);
-      Preferences::SetLevelNumber(17);
+      Preferences::SetLevel(*scene.world, 4);
+      Preferences::SetCurrentLevel(*scene.world, 4);
+      Preferences::SetLevelNumber(*scene.world, 17);
       scene.Build();
       drawn = scene.loader->levelToLoad;
       EXPECT_GE(drawn, 1);
       EXPECT_LE(drawn, 3);
-      EXPECT_EQ(Preferences::CurrentLevel(), drawn);
+      EXPECT_EQ(Preferences::CurrentLevel(*scene.world), drawn);
       EXPECT_EQ(scene.loader->levelNumber, 17);
       seen.insert(drawn);
       // The restart button, then the next Game scene in the same store.
       Static::isRestartLevel = true;
-      scene.world = std::make_unique<World>(scene.log, seed + 1000);
+      scene.NewWorld(seed + 1000);
       scene.Build();
       EXPECT_EQ(scene.loader->levelToLoad, drawn);
       EXPECT_FALSE(Static::isRestartLevel);
@@ -163,26 +163,28 @@ TEST_F(LevelLoadTest, MissingOrBrokenLevelLogsTheFailureAndLeavesTheSceneWithout
   }
 }
 
-TEST_F(LevelLoadTest, DocumentReaderAndRequestedLevelPlugIn) {
-  files["levels/map.tmj"] = R"({"width": 10})";
-  std::string seenPath;
-  LevelLoader::DocumentReader reader = [&](ContentLibrary* library, const AssetHandle& handle, std::string& error) {
-    seenPath = handle.path();
-    return library->PrefabFromDocument(handle.path(), nlohmann::json::parse(R"({"name": "FromMap", "components": [{"type": "LevelManager"}]})"), &error);
-  };
-  scene = std::make_unique<FlowTestScene>(std::vector<std::string>{"levels/one.json", "levels/map.tmj"});
-  LevelLoader::documentReader = reader;
-  LevelLoader::requestedLevel = 1;
-  scene->world->AddSystem(&loader);
-  scene->world->AddSystem(&content);
-  scene->Build();
-  scene->Frames(3);
-  EXPECT_EQ(scene->loader->levelToLoad, 1);
-  EXPECT_EQ(Preferences::CurrentLevel(), 0);  // the stored choice is untouched
-  EXPECT_EQ(seenPath, "levels/map.tmj");
-  ASSERT_TRUE(scene->loader->level);
-  EXPECT_EQ(scene->loader->level->name(), "FromMap");
-  EXPECT_TRUE(scene->log.Contains("StartEvent:Brenvolt:Level 2"));
+TEST_F(LevelLoadTest, ALaunchOptionPicksTheLevelAndTiledMapsLoadLikePrefabs) {
+  files["levels/map.tmj"] = R"({"width": 10, "height": 5, "tilewidth": 32, "tileheight": 32,
+      "orientation": "orthogonal", "layers": [{"name": "Objects", "type": "objectgroup", "objects": []}]})";
+  for (int requested : {1, 7}) {
+    scene = std::make_unique<FlowTestScene>(std::vector<std::string>{"levels/one.json", "levels/map.tmj"});
+    scene->launch.requestedLevel = requested;
+    scene->world->AddSystem(&loader);
+    scene->world->AddSystem(&content);
+    scene->Build();
+    scene->Frames(3);
+    EXPECT_EQ(Preferences::CurrentLevel(*scene->world), 0) << requested;  // the stored choice is untouched
+    ASSERT_TRUE(scene->loader->level) << requested;
+    if (requested == 1) {
+      EXPECT_EQ(scene->loader->levelToLoad, 1);
+      EXPECT_EQ(scene->loader->level->name(), "map");
+      EXPECT_TRUE(scene->log.Contains("StartEvent:Brenvolt:Level 2"));
+    } else {
+      EXPECT_TRUE(scene->log.Contains("Requested level 7 is not one of the 2 levels; the stored progress chooses"));
+      EXPECT_EQ(scene->loader->levelToLoad, 0);
+      EXPECT_EQ(scene->loader->level->name(), "LevelOne");
+    }
+  }
 }
 
 }  // namespace

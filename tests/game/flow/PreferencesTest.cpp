@@ -5,6 +5,7 @@
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/platform/store/StoreTestSupport.h"
 
@@ -14,8 +15,8 @@ namespace {
 struct Property {
   const char* key;
   int defaultValue;
-  int (*get)();
-  void (*set)(int);
+  int (*get)(const World&);
+  void (*set)(World&, int);
 };
 
 const Property kProperties[] = {
@@ -31,17 +32,17 @@ const Property kProperties[] = {
 
 class PreferencesTest : public ::testing::Test {
  protected:
-  void SetUp() override { KeyValueStore::Install(store.get()); }
-  void TearDown() override { KeyValueStore::Install(nullptr); }
+  void SetUp() override { world.Provide(store.get()); }
 
   test::TempDir dir;
   Log log;
   std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dir.Path(), log);
+  World world{log};
 };
 
 TEST_F(PreferencesTest, FreshPlayerSeesTheDefaults) {
-  for (const auto& p : kProperties) EXPECT_EQ(p.get(), p.defaultValue) << p.key;
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(0), 0);
+  for (const auto& p : kProperties) EXPECT_EQ(p.get(world), p.defaultValue) << p.key;
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 0), 0);
   EXPECT_TRUE(store->All().empty());  // reading writes nothing
 }
 
@@ -49,12 +50,12 @@ TEST_F(PreferencesTest, EachPropertyLandsUnderItsExactKeyText) {
   int value = 100;
   std::vector<std::pair<std::string, std::int64_t>> expected;
   for (const auto& p : kProperties) {
-    p.set(value);
-    EXPECT_EQ(p.get(), value) << p.key;
+    p.set(world, value);
+    EXPECT_EQ(p.get(world), value) << p.key;
     expected.emplace_back(p.key, value++);
   }
-  Preferences::SetCharacterUnlockStatus(0);
-  Preferences::SetCharacterUnlockStatus(12);
+  Preferences::SetCharacterUnlockStatus(world, 0);
+  Preferences::SetCharacterUnlockStatus(world, 12);
   expected.emplace_back("CharacterUnlocked0", 1);
   expected.emplace_back("CharacterUnlocked12", 1);
   std::sort(expected.begin(), expected.end());
@@ -62,39 +63,40 @@ TEST_F(PreferencesTest, EachPropertyLandsUnderItsExactKeyText) {
 }
 
 TEST_F(PreferencesTest, UnlockKeysDoNotShareAPrefix) {
-  Preferences::SetCharacterUnlockStatus(12);
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(12), 1);
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(1), 0);
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(120), 0);
+  Preferences::SetCharacterUnlockStatus(world, 12);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 12), 1);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 1), 0);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 120), 0);
   // Out-of-range indexes from content or the file are still just keys.
-  Preferences::SetCharacterUnlockStatus(-2147483647 - 1);
+  Preferences::SetCharacterUnlockStatus(world, -2147483647 - 1);
   EXPECT_TRUE(store->HasKey("CharacterUnlocked-2147483648"));
   // Callers count any non-zero value as owned, so a stray value is passed through.
   store->SetInt("CharacterUnlocked3", 7);
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(3), 7);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 3), 7);
 }
 
 TEST_F(PreferencesTest, SwitchValuesOtherThanZeroAndOneAreStoredUnchanged) {
   for (int value : {2, -1, 2147483647}) {
-    Preferences::SetMusicState(value);
-    Preferences::SetSoundState(-value);
-    EXPECT_EQ(Preferences::MusicState(), value);
-    EXPECT_EQ(Preferences::SoundState(), -value);
+    Preferences::SetMusicState(world, value);
+    Preferences::SetSoundState(world, -value);
+    EXPECT_EQ(Preferences::MusicState(world), value);
+    EXPECT_EQ(Preferences::SoundState(world), -value);
     EXPECT_EQ(store->GetInt("MusicState", 0), value);
   }
 }
 
 TEST_F(PreferencesTest, LevelMayPassTheLastLevelIndex) {
-  Preferences::SetLevel(25);  // all levels of a 25-level game finished
-  EXPECT_EQ(Preferences::Level(), 25);
+  Preferences::SetLevel(world, 25);  // all levels of a 25-level game finished
+  EXPECT_EQ(Preferences::Level(world), 25);
 }
 
 TEST(PreferencesWithoutStore, ReadsDefaultsAndDropsWrites) {
-  KeyValueStore::Install(nullptr);
-  Preferences::SetCoins(500);
-  Preferences::SetCharacterUnlockStatus(4);
-  for (const auto& p : kProperties) EXPECT_EQ(p.get(), p.defaultValue) << p.key;
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(4), 0);
+  Log log;
+  World world(log);
+  Preferences::SetCoins(world, 500);
+  Preferences::SetCharacterUnlockStatus(world, 4);
+  for (const auto& p : kProperties) EXPECT_EQ(p.get(world), p.defaultValue) << p.key;
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world, 4), 0);
 }
 
 TEST(StaticTest, ResetRestoresTheProcessStartValues) {

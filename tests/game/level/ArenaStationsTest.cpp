@@ -109,7 +109,7 @@ class ArenaSoundTest : public test::RuntimeFixture, public ::testing::WithParamI
 // by the stored sound switch like every other effect.
 TEST_P(ArenaSoundTest, TheElementsSoundIsHeardOnceAndObeysTheSoundSwitch) {
   const StationSound& c = GetParam();
-  Preferences::SetSoundState(c.soundOn ? 1 : 0);
+  Preferences::SetSoundState(world(), c.soundOn ? 1 : 0);
   LoadScene("Arena");
   auto* device = dynamic_cast<SilentAudioDevice*>(&runtime->audio().device());
   ASSERT_NE(device, nullptr);

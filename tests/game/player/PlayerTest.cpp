@@ -34,12 +34,12 @@ class PlayerTest : public test::RuntimeFixture {
 };
 
 TEST_F(PlayerTest, SpaceInTheAirRightAfterAGroundJumpGivesTheAirJump) {
-  ASSERT_TRUE(Player::grounded);
+  ASSERT_TRUE(player->grounded);
   Press(Key::Space);
   Frames(1);
   Release(Key::Space);
   Frames(6);
-  EXPECT_FALSE(Player::grounded);
+  EXPECT_FALSE(player->grounded);
   EXPECT_TRUE(player->isDoubleJump);
   Press(Key::Space);
   Frames(1);

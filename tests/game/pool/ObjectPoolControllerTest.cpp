@@ -10,9 +10,11 @@
 #include "game/pool/ObjectPoolManager.h"
 #include "game/pool/PoolObjectType.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace bv {
@@ -32,6 +34,8 @@ class ObjectPoolControllerTest : public ::testing::Test {
   ObjectPoolControllerTest() {
     world.AddSystem(&library);
     world.AddSystem(&animation);
+    world.Provide(&sprites);
+    world.Provide(&animations);
   }
   ObjectPoolController* MakeController(int maxCount, float timeToDespawn, const std::string& prefab = kSparkle) {
     SceneObject* o = world.CreateObject("Effects");
@@ -56,6 +60,8 @@ class ObjectPoolControllerTest : public ::testing::Test {
 
   Log log;
   ContentLibrary library{BRENVOLT_SOURCE_CONTENT};
+  SpriteLibrary sprites;
+  AnimationLibrary animations;
   Animation animation;
   World world{log};  // after its systems, which it calls while it goes
 };

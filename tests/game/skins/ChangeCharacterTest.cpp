@@ -19,7 +19,7 @@ TEST_F(ChangeCharacterTest, WearsTheStoredSelectedSkinAndOutfitZeroWithoutOne) {
                        Case{"negative", -5, 0, 1}}) {
     SCOPED_TRACE(c.what);
     store = KeyValueStore::InMemory();
-    KeyValueStore::Install(store.get());
+    world->Provide(store.get());
     warnings.clear();
     if (c.stored != -100) store->SetInt(ChangeCharacter::SelectedSkinKey, c.stored);
     auto* applier = Figure<ChangeCharacter>([](ChangeCharacter& a) { a.PlayerSel = 1; });

@@ -24,10 +24,10 @@ TEST_F(ChangeSelectionChrTest, GameplayFigureWearsTheOwnedStoredSelectionOrOutfi
                        Case{"past the end, not owned", 40, false, 0, 1}, Case{"negative", -1, true, 0, 1}}) {
     SCOPED_TRACE(c.what);
     store = KeyValueStore::InMemory();
-    KeyValueStore::Install(store.get());
+    world->Provide(store.get());
     warnings.clear();
-    if (c.selected != -100) Preferences::SetCharacterSelected(c.selected);
-    if (c.owned) Preferences::SetCharacterUnlockStatus(c.selected);
+    if (c.selected != -100) Preferences::SetCharacterSelected(*world, c.selected);
+    if (c.owned) Preferences::SetCharacterUnlockStatus(*world, c.selected);
     const auto before = store->All();
 
     auto* applier = Figure<ChangeSelectionChr>([](ChangeSelectionChr& a) {
@@ -43,8 +43,8 @@ TEST_F(ChangeSelectionChrTest, GameplayFigureWearsTheOwnedStoredSelectionOrOutfi
 }
 
 TEST_F(ChangeSelectionChrTest, OtherFiguresShowANewPlayerSelOnlyWhenEnabledAgain) {
-  Preferences::SetCharacterSelected(2);
-  Preferences::SetCharacterUnlockStatus(2);
+  Preferences::SetCharacterSelected(*world, 2);
+  Preferences::SetCharacterUnlockStatus(*world, 2);
   auto* applier = Figure<ChangeSelectionChr>([](ChangeSelectionChr& a) { a.PlayerSel = 1; });
   EXPECT_EQ(Worn(), Outfit(1));  // its own value, not the stored selection
 
@@ -73,19 +73,19 @@ TEST_F(ChangeSelectionChrTest, OtherFiguresShowANewPlayerSelOnlyWhenEnabledAgain
 
 TEST_F(ChangeSelectionChrTest, ChangeCharacterToSelectedPutsOnTheStoredSelectionOwnedOrNot) {
   auto* applier = Figure<ChangeSelectionChr>([](ChangeSelectionChr& a) { a.isGameplay = true; });
-  Preferences::SetCharacterSelected(2);  // never unlocked
+  Preferences::SetCharacterSelected(*world, 2);  // never unlocked
   applier->ChangeCharacterToSelected();
   EXPECT_EQ(Worn(), Outfit(2));
   EXPECT_EQ(applier->PlayerSel, 0);
 
-  Preferences::SetCharacterSelected(5);
+  Preferences::SetCharacterSelected(*world, 5);
   applier->ChangeCharacterToSelected();
   EXPECT_EQ(Worn(), Outfit(0));
-  EXPECT_EQ(Preferences::CharacterSelected(), 5);
+  EXPECT_EQ(Preferences::CharacterSelected(*world), 5);
   EXPECT_EQ(warnings.size(), 1u);
 
   // Reached by name, as the in-level reward reaches it.
-  Preferences::SetCharacterSelected(1);
+  Preferences::SetCharacterSelected(*world, 1);
   EXPECT_TRUE(applier->CallOperation("ChangeCharacterToSelected"));
   EXPECT_EQ(Worn(), Outfit(1));
 }

@@ -36,8 +36,8 @@ class OutfitSceneTest : public test::RuntimeFixture {
 };
 
 TEST_F(OutfitSceneTest, TheCharacterWearsTheOwnedStoredSelection) {
-  Preferences::SetCharacterSelected(3);
-  Preferences::SetCharacterUnlockStatus(3);
+  Preferences::SetCharacterSelected(world(), 3);
+  Preferences::SetCharacterUnlockStatus(world(), 3);
   auto backend = OffscreenBackend::Create(1280, 720);
   ASSERT_TRUE(backend);
   runtime->renderer().setBackend(backend.get());
@@ -60,22 +60,22 @@ TEST_F(OutfitSceneTest, TheCharacterWearsTheOwnedStoredSelection) {
   Rgba8 at = pixels.At(static_cast<int>(onScreen.x), static_cast<int>(onScreen.y));
   EXPECT_LT(std::max({at.r, at.g, at.b}), 0x70) << int(at.r) << " " << int(at.g) << " " << int(at.b);
   runtime->renderer().setBackend(nullptr);
-  EXPECT_EQ(Preferences::CharacterSelected(), 3);
+  EXPECT_EQ(Preferences::CharacterSelected(world()), 3);
 }
 
 TEST_F(OutfitSceneTest, ALockedSelectionShowsOutfitZeroAndAnOutfitWonInTheLevelIsWornAtOnce) {
-  Preferences::SetCharacterSelected(5);
+  Preferences::SetCharacterSelected(world(), 5);
   ChangeSelectionChr* applier = PlayGame();
   ASSERT_NE(applier, nullptr);
   EXPECT_EQ(Torso(*applier), "sprites/character/outfit0_torso.svg");
-  EXPECT_EQ(Preferences::CharacterSelected(), 5);
+  EXPECT_EQ(Preferences::CharacterSelected(world()), 5);
 
   auto* ui = world().FindComponent<UIManager>(true);
   ASSERT_NE(ui, nullptr);
   ui->GetSkinPanel(false, 6, nullptr);
   ui->GetSkinReward();
   EXPECT_EQ(Torso(*applier), "sprites/character/outfit6_torso.svg");
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(6), 1);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world(), 6), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/GameRun.h"
 
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 TEST(PlayerSkinsTest, TheShippedCatalogueDressesEveryRendererOfTheRunnerAtItsJoint) {
   Log log;
   World world(log);
+  SpriteLibrary sprites;
+  world.Provide(&sprites);
   ContentLibrary content(BRENVOLT_SOURCE_CONTENT);
   std::string error;
   SceneObject* runner = content.Instantiate(world, "prefabs/character/Runner.json", nullptr, {}, &error);
@@ -86,6 +89,8 @@ class CatalogueErrorsTest : public ::testing::Test {
     if (catalogue) std::ofstream(root / "skins/PlayerSkins.json") << catalogue;
     Log log;
     World world(log);
+    SpriteLibrary sprites;
+    world.Provide(&sprites);
     ContentLibrary content(root.string());
     std::string error;
     SceneObject* figure = content.Instantiate(world, "prefabs/Figure.json", nullptr, {}, &error);

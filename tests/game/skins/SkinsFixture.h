@@ -21,14 +21,13 @@ class SkinsFixture : public ::testing::Test {
   static constexpr int kParts = 3;
 
   SkinsFixture() {
-    KeyValueStore::Install(store.get());
+    world->Provide(store.get());
     log.AddSink([this](LogLevel level, std::string_view line) {
       if (level == LogLevel::Warning) warnings.emplace_back(line);
     });
   }
   ~SkinsFixture() override {
     world.reset();
-    KeyValueStore::Install(nullptr);
   }
 
   static SpriteHandle Named(const std::string& name) {

@@ -15,10 +15,10 @@ using test::FlowTestScene;
 TEST(UIManagerTest, CoinCounterWaitsInRealTimeAndCountsInGameTime) {
   FlowTestScene scene;
   scene.Build();
-  Preferences::SetCoins(100);
+  Preferences::SetCoins(*scene.world, 100);
   scene.Frames(1);  // the bank at level start
   ASSERT_EQ(Static::CoinsAtStart, 100);
-  Preferences::SetCoins(140);
+  Preferences::SetCoins(*scene.world, 140);
   scene.world->time().setTimeScale(0);
   scene.ui->LevelCompletePanelState(true);
   EXPECT_EQ(scene.coinText->text, "140");  // the new total at once
@@ -47,9 +47,9 @@ TEST(UIManagerTest, CountEndsInItsFirstFrameWhenTheBankDidNotGrow) {
   for (const Case c : {Case{"unchanged bank", 100}, Case{"bank below the start", 60}}) {
     FlowTestScene scene;
     scene.Build();
-    Preferences::SetCoins(100);
+    Preferences::SetCoins(*scene.world, 100);
     scene.Frames(1);
-    Preferences::SetCoins(c.bank);
+    Preferences::SetCoins(*scene.world, c.bank);
     scene.game->StartRoutine(scene.ui->CoinUpdates(0, 2));
     scene.Frames(2);
     EXPECT_FALSE(scene.ui->updatingCoins) << c.what;
@@ -105,7 +105,7 @@ TEST(UIManagerTest, TimeUpFailsTheLevelOnceAndHidesThePanel) {
   FlowTestScene scene;
   scene.Build();
   auto* animator = scene.revive->object().AddComponent<Animator>();
-  Preferences::SetCoins(7);
+  Preferences::SetCoins(*scene.world, 7);
   scene.Frames(1);
   Static::CurrentCoins = 10;
   scene.ui->RevivePanelState(true);
@@ -113,7 +113,7 @@ TEST(UIManagerTest, TimeUpFailsTheLevelOnceAndHidesThePanel) {
   EXPECT_FALSE(animator->enabled());  // no later frame can call TimeUp again
   EXPECT_FALSE(scene.ui->revivePanel->activeSelf());
   EXPECT_TRUE(scene.ui->levelFailedPanel->activeSelf());
-  EXPECT_EQ(Preferences::Coins(), 17);
+  EXPECT_EQ(Preferences::Coins(*scene.world), 17);
   EXPECT_EQ(scene.Count("FailedEvent:Brenvolt:Level 1"), 1);
 }
 
@@ -135,8 +135,8 @@ TEST(UIManagerTest, OutfitOfferGrantsStoresAndHidesThePickup) {
   scene.ui->GetSkinPanel(true, 4, pickupPart);
   EXPECT_TRUE(scene.ui->getSkinPanel->activeSelf());
   scene.ui->GetSkinReward();
-  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(4), 1);
-  EXPECT_EQ(Preferences::CharacterSelected(), 4);
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(*scene.world, 4), 1);
+  EXPECT_EQ(Preferences::CharacterSelected(*scene.world), 4);
   EXPECT_FALSE(scene.ui->getSkinPanel->activeSelf());
   EXPECT_FALSE(pickup->activeSelf());
   ASSERT_TRUE(Static::RewardedParams.has_value());

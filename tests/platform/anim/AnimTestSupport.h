@@ -10,6 +10,7 @@
 #include "platform/anim/AnimatableOpacity.h"
 #include "platform/anim/AnimatableSprite.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -63,8 +64,12 @@ std::shared_ptr<const AnimatorController> ParseController(const std::string& jso
 
 class AnimWorldTest : public ::testing::Test {
  protected:
-  AnimWorldTest() { world.AddSystem(&animation); }
+  AnimWorldTest() {
+    world.AddSystem(&animation);
+    world.Provide(&library);
+  }
   Animation animation;  // outlives the world, which tells it about the unload
+  AnimationLibrary library;
   Log log;
   World world{log};
 };

@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/ClipPlayer.h"
 #include "tests/platform/anim/AnimTestSupport.h"
 
@@ -15,7 +16,6 @@ using test::TestBindContext;
 
 class AnimationContentTest : public test::AnimWorldTest {
  protected:
-  void SetUp() override { AnimationLibrary::Clear(); }
   // Reads a setting the way the content loader does.
   bool Bind(Component& c, const char* field, const nlohmann::json& value) {
     return c.type().FindField(field)->read(c, value, ctx);
@@ -80,6 +80,18 @@ TEST_F(AnimationContentTest, InlineContentMistakesAreRefused) {
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(error.rfind("x.json: ", 0), 0u) << error;
   }
+}
+
+TEST(AnimationContentWithoutLibrary, ControllerAndClipSettingsAreRefusedWithTheReason) {
+  Log log;
+  World world(log);
+  TestBindContext ctx(world);
+  ControllerHandle controller;
+  ClipHandle clip;
+  EXPECT_FALSE(FieldCodec<ControllerHandle>::Read(controller, "anim/walker.json", ctx));
+  EXPECT_FALSE(FieldCodec<ClipHandle>::Read(clip, "anim/walk.clip.json", ctx));
+  EXPECT_EQ(ctx.errors, (std::vector<std::string>{"no animation library to load 'anim/walker.json' with",
+                                                  "no animation library to load 'anim/walk.clip.json' with"}));
 }
 
 TEST_F(AnimationContentTest, ControllerFileIsLoadedOnceAndDrivesSpritesOpacityAndRotation) {

@@ -124,6 +124,40 @@ TEST_F(AssetLoaderTest, MissingOrMalformedFilesFailWithAMessage) {
     EXPECT_NE(errors[i].find(cases[i].expected), std::string::npos) << cases[i].path << " gave: " << errors[i];
 }
 
+// A level is either kind of asset: the library reads a Tiled map where the path says ".tmj".
+TEST_F(AssetLoaderTest, LevelMapsLoadThroughTheSameCallAsPrefabsAndTheirErrorsFailTheLoad) {
+  auto map = [](const char* objectClass) {
+    return R"({"width": 10, "height": 5, "tilewidth": 32, "tileheight": 32, "orientation": "orthogonal",
+        "layers": [{"name": "Objects", "type": "objectgroup", "objects": [{"id": 3, "type": ")" +
+           std::string(objectClass) + R"(", "point": true, "x": 64, "y": 32}]}]})";
+  };
+  files.Write("prefabs/Probe.json",
+              R"({"name": "Probe", "components": [{"type": "ContentProbe", "settings": {"count": 2}}]})");
+  files.Write("levels/good.tmj", map("Probe"));
+  files.Write("levels/bad.tmj", map("Nope"));
+  AssetLoader loader(files.root());
+  loader.setWaitForCompletion(true);
+  ContentLibrary library(files.root());
+  World world(log);
+  world.AddSystem(&loader);
+
+  SceneObject* placed = nullptr;
+  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle& h, const PrefabRef& prefab) {
+    ASSERT_TRUE(h.succeeded()) << h.error();
+    placed = library.Instantiate(world, prefab);
+  });
+  auto bad = library.LoadPrefabAsync(loader, "levels/bad.tmj",
+                                     [](AssetHandle&, const PrefabRef& prefab) { EXPECT_FALSE(prefab); });
+  world.Frame(1.0 / 60);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->name(), "good");
+  ASSERT_EQ(placed->children().size(), 1u);
+  ASSERT_NE(placed->children()[0]->GetComponent<ContentProbe>(), nullptr);
+  EXPECT_EQ(placed->children()[0]->GetComponent<ContentProbe>()->count, 2);
+  EXPECT_EQ(bad->status(), AssetStatus::Failed);
+  EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
+}
+
 TEST_F(AssetLoaderTest, WorldAndLoaderCanGoWhileALoadIsInFlight) {
   files.Write("levels/Level.tmj", R"({"width": 10})");
   Gate gate;

@@ -33,6 +33,7 @@ struct RenderScene {
     EXPECT_TRUE(backend) << error;
     renderer.setBackend(backend.get());
     world.AddSystem(&renderer);
+    world.Provide(&sprites);
     cameraObject = world.CreateObject("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
@@ -44,7 +45,7 @@ struct RenderScene {
     SceneObject* o = world.CreateObject(name);
     o->transform().setPosition(at);
     auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = SpriteLibrary::Shared().Load(kContent, path);
+    r->sprite = sprites.Load(kContent, path);
     r->color = color;
     return r;
   }
@@ -63,6 +64,7 @@ struct RenderScene {
 
   // The world goes first: it calls its systems as it closes.
   Log log;
+  SpriteLibrary sprites;
   std::unique_ptr<OffscreenBackend> backend;
   Renderer renderer;
   World world;

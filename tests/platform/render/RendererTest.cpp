@@ -16,7 +16,7 @@ TEST(RenderRenderer, SpriteIsDrawnWhereTheCameraSays) {
   SceneObject* corner = scene.world.CreateObject("corner");
   corner->transform().setPosition({-3, 1, 0});
   auto* cornerRenderer = corner->AddComponent<SpriteRenderer>();
-  cornerRenderer->sprite = SpriteLibrary::Shared().Load(test::kContent, "sprites/test/square.svg", {100, {0, 0}});
+  cornerRenderer->sprite = scene.sprites.Load(test::kContent, "sprites/test/square.svg", {100, {0, 0}});
   cornerRenderer->color = {1, 0, 0, 1};
   // Turned 45 degrees: a diamond whose tips reach 0.707 units from its centre.
   auto* turned = scene.AddSprite("turned", "sprites/test/square.svg", {-3, -2, 0}, {0, 0, 1, 1});
@@ -109,7 +109,7 @@ TEST(RenderRenderer, DrawOrderIsLayerThenOrderThenCreation) {
 TEST(RenderRenderer, MissingSpriteDrawsPlaceholderAndLogsOnce) {
   RenderScene scene;
   std::string error;
-  auto missing = SpriteLibrary::Shared().Load(test::kContent, "sprites/test/no-such.svg", {}, &error);
+  auto missing = scene.sprites.Load(test::kContent, "sprites/test/no-such.svg", {}, &error);
   ASSERT_TRUE(missing);
   EXPECT_FALSE(missing->valid());
   EXPECT_NE(error.find("no-such.svg"), std::string::npos) << error;

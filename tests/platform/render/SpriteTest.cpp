@@ -13,9 +13,16 @@ namespace {
 
 TEST(RenderSprite, SettingsNameSpritesAndReportBadOnes) {
   Log log;
+  SpriteLibrary sprites;
   World world(log);
   test::RecordingBindContext ctx(world);
   SpriteHandle sprite;
+
+  EXPECT_FALSE(FieldCodec<SpriteHandle>::Read(sprite, "sprites/test/halves.svg", ctx));
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_EQ(ctx.errors[0], "no sprite library to load 'sprites/test/halves.svg' with");
+  ctx.errors.clear();
+  world.Provide(&sprites);
 
   ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, "sprites/test/halves.svg", ctx));
   ASSERT_TRUE(sprite && sprite->valid());
@@ -29,7 +36,7 @@ TEST(RenderSprite, SettingsNameSpritesAndReportBadOnes) {
   ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, detailed, ctx));
   EXPECT_FLOAT_EQ(sprite->size().x, 4.f);
   EXPECT_EQ(sprite->pivot(), (Vector2{0.5f, 0}));
-  EXPECT_EQ(SpriteLibrary::Shared().Load(test::kContent, "sprites/test/halves.svg", {50, {0.5f, 0}}), sprite)
+  EXPECT_EQ(sprites.Load(test::kContent, "sprites/test/halves.svg", {50, {0.5f, 0}}), sprite)
       << "one shared sprite per file and options";
   ASSERT_TRUE(FieldCodec<SpriteHandle>::Read(sprite, nullptr, ctx));
   EXPECT_FALSE(sprite);
@@ -82,6 +89,7 @@ TEST(RenderSprite, SvgIsRasterisedOncePerSizeBucket) {
   // A second back end makes its own textures from the rasters already made.
   test::RenderScene other(320, 180);
   auto* copy = other.AddSprite("square", "sprites/test/square.svg", {0, 0, 0});
+  copy->sprite = r->sprite;  // the same image, not a second read of its file
   copy->transform().setLocalScale({3, 3, 1});
   other.Draw();
   EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
@@ -155,11 +163,13 @@ TEST(RenderSprite, ShippedSvgsLoadWithoutRasterisingAndDrawAtTheSizeRead) {
 TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
   if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
   Log log;
+  SpriteLibrary sprites;
   World world(log);
   ContentLibrary content(test::kContent);
   world.AddSystem(&content);
+  world.Provide(&sprites);
   auto* r = world.CreateObject("coin")->AddComponent<SpriteRenderer>();
-  r->sprite = SpriteLibrary::Shared().Load(test::kContent, "sprites/items/coin_0.svg", {50, {0.5f, 0}});
+  r->sprite = sprites.Load(test::kContent, "sprites/items/coin_0.svg", {50, {0.5f, 0}});
   const std::string frames[] = {"sprites/items/coin_0.svg", "sprites/items/coin_1.svg", "sprites/items/coin_2.svg",
                                 "sprites/items/coin_3.svg"};
   for (const std::string& f : frames) r->SetSpriteByPath(f);  // first sight of each

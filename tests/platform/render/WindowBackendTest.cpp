@@ -21,7 +21,8 @@ TEST(RenderWindowBackend, DrawsReadsBackAndTakesScreenshotsOnTheDummyDriver) {
   EXPECT_EQ(window->height(), 200);
   EXPECT_FALSE(window->rendererName().empty());
 
-  auto sprite = SpriteLibrary::Shared().Load(test::kContent, "sprites/test/square.svg");
+  SpriteLibrary sprites;
+  auto sprite = sprites.Load(test::kContent, "sprites/test/square.svg");
   window->Clear(Color::Black());
   window->DrawSprite(*sprite, {10, 20, 50, 50}, {{0, 1, 0, 1}});
   window->FillRect({200, 100, 20, 20}, {0, 0, 1, 1});

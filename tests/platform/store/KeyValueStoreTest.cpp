@@ -204,22 +204,6 @@ TEST_F(KeyValueStoreTest, CreatesMissingSaveFolders) {
   EXPECT_EQ(KeyValueStore::Open(nested, log)->GetInt("Level", 0), 3);
 }
 
-TEST(KeyValueStoreSlot, NothingInstalledReadsDefaultsAndDropsWrites) {
-  KeyValueStore::Install(nullptr);
-  KeyValueStore::Current().SetInt("Coins", 50);
-  EXPECT_EQ(KeyValueStore::Current().GetInt("Coins", 2), 2);
-  EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
-
-  auto store = KeyValueStore::InMemory();
-  KeyValueStore::Install(store.get());
-  KeyValueStore::Current().SetInt("Coins", 50);
-  EXPECT_EQ(store->GetInt("Coins", 0), 50);
-
-  store.reset();  // a destroyed store must not stay reachable
-  EXPECT_FALSE(KeyValueStore::IsInstalled());
-  EXPECT_EQ(KeyValueStore::Current().GetInt("Coins", 2), 2);
-}
-
 TEST(SaturatingTest, SumsStopAtTheEndsOfTheRange) {
   struct Case {
     int a, b, sum, difference;

@@ -15,6 +15,7 @@
 #include "platform/input/PointerHandler.h"
 #include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -57,6 +58,7 @@ struct UiRig {
     world.AddSystem(&input);
     world.AddSystem(&ui);
     world.AddSystem(&renderer);
+    world.Provide(&sprites);
     ui.setRenderer(&renderer);
   }
 
@@ -108,6 +110,7 @@ struct UiRig {
 
   // Systems and the back end outlive the world; the UI leaves the renderer's hook before it goes.
   Log log;
+  SpriteLibrary sprites;
   std::unique_ptr<OffscreenBackend> backend;
   Renderer renderer;
   Input input;

@@ -1,0 +1,15 @@
+#pragma once
+// What the command line asks of the game itself, beyond the runtime's own options. The app
+// provides one as a world service (world.Service<LaunchOptions>()); a world without one plays as
+// the stored progress says.
+#include <optional>
+
+namespace bv {
+
+struct LaunchOptions {
+  // A level index asked for from outside (--level). While set and within the Game scene's levels
+  // it is played instead of the stored choice; the stored keys stay untouched.
+  std::optional<int> requestedLevel;
+};
+
+}  // namespace bv
