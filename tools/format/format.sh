@@ -8,7 +8,8 @@ if ! command -v clang-format >/dev/null; then
   echo "format: clang-format is missing (apt-get install clang-format)" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files '*.h' '*.cpp')
+# The wall check's fixture keeps its faults on the lines its test names.
+mapfile -t files < <(git ls-files '*.h' '*.cpp' ':!:tools/wall/fixture/**')
 if [ "${1:-}" = "--check" ]; then
   bad=()
   for f in "${files[@]}"; do
