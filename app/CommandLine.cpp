@@ -37,32 +37,67 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   Options& o = r.options;
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> withValue = {
-      {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-      {"--level", [&](const std::string& v) {
+      {"--scene",
+       [&](const std::string& v) {
+         o.scene = v;
+         return !v.empty();
+       }},
+      {"--level",
+       [&](const std::string& v) {
          long long n;
          if (!ParseInt(v, 0, 1'000'000, n)) return false;
          o.level = static_cast<int>(n);
          return true;
        }},
-      {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty(); }},
-      {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty(); }},
-      {"--seconds", [&](const std::string& v) {
+      {"--input",
+       [&](const std::string& v) {
+         o.inputFile = v;
+         return !v.empty();
+       }},
+      {"--record",
+       [&](const std::string& v) {
+         o.recordFile = v;
+         return !v.empty();
+       }},
+      {"--seconds",
+       [&](const std::string& v) {
          double s;
          if (!ParseSeconds(v, s)) return false;
          o.seconds = s;
          return true;
        }},
-      {"--save-dir", [&](const std::string& v) { o.saveDir = v; return !v.empty(); }},
-      {"--content", [&](const std::string& v) { o.contentDir = v; return !v.empty(); }},
-      {"--seed", [&](const std::string& v) {
+      {"--save-dir",
+       [&](const std::string& v) {
+         o.saveDir = v;
+         return !v.empty();
+       }},
+      {"--content",
+       [&](const std::string& v) {
+         o.contentDir = v;
+         return !v.empty();
+       }},
+      {"--seed",
+       [&](const std::string& v) {
          long long n;
          if (!ParseInt(v, 0, INT64_MAX, n)) return false;
          o.seed = static_cast<uint64_t>(n);
          return true;
        }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotFile = v; return !v.empty(); }},
-      {"--log", [&](const std::string& v) { o.logFile = v; return !v.empty(); }},
-      {"--report", [&](const std::string& v) { o.reportFile = v; return !v.empty(); }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         o.screenshotFile = v;
+         return !v.empty();
+       }},
+      {"--log",
+       [&](const std::string& v) {
+         o.logFile = v;
+         return !v.empty();
+       }},
+      {"--report",
+       [&](const std::string& v) {
+         o.reportFile = v;
+         return !v.empty();
+       }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -79,9 +114,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "option " + arg + " takes no value";
         return r;
       }
-      if (arg == "--headless") o.headless = true;
-      else if (arg == "--version") o.showVersion = true;
-      else o.showHelp = true;
+      if (arg == "--headless")
+        o.headless = true;
+      else if (arg == "--version")
+        o.showVersion = true;
+      else
+        o.showHelp = true;
       continue;
     }
     auto it = withValue.find(arg);

@@ -10,13 +10,13 @@ struct Options {
   bool headless = false;
   bool showVersion = false;
   bool showHelp = false;
-  std::string scene;           // empty: the first scene of the build list
-  std::optional<int> level;    // with Game: the level index to play
+  std::string scene;         // empty: the first scene of the build list
+  std::optional<int> level;  // with Game: the level index to play
   std::string inputFile;
   std::string recordFile;
   std::optional<double> seconds;
-  std::string saveDir;         // empty: the platform default
-  std::string contentDir;      // empty: found beside the executable or in the source tree
+  std::string saveDir;     // empty: the platform default
+  std::string contentDir;  // empty: found beside the executable or in the source tree
   uint64_t seed = 1;
   std::string screenshotFile;
   std::string logFile;

@@ -22,8 +22,8 @@ std::string FindContentRoot(const std::string& requested, const std::string& exe
   if (!ec) {
     // Beside the executable (a build folder), one level up, or an installed prefix's share/.
     const fs::path bin = exe.parent_path();
-    for (fs::path candidate : {bin / "content", bin.parent_path() / "content",
-                               bin.parent_path() / "share" / "brenvolt" / "content"})
+    for (fs::path candidate :
+         {bin / "content", bin.parent_path() / "content", bin.parent_path() / "share" / "brenvolt" / "content"})
       if (IsReadableDir(candidate) && fs::exists(candidate / "scenes")) return candidate.string();
   }
   if (IsReadableDir(BRENVOLT_SOURCE_CONTENT)) return BRENVOLT_SOURCE_CONTENT;

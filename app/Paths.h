@@ -5,7 +5,8 @@
 namespace bv::app {
 
 // The content tree: the given folder, else "content" beside the executable (or one level up, or
-// share/brenvolt/content of the prefix it is installed in), else the source tree's. Empty when none is a readable folder.
+// share/brenvolt/content of the prefix it is installed in), else the source tree's. Empty when none is a readable
+// folder.
 std::string FindContentRoot(const std::string& requested, const std::string& executablePath);
 // $XDG_DATA_HOME/brenvolt, else ~/.local/share/brenvolt, else ./brenvolt-save.
 std::string DefaultSaveDir();

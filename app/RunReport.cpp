@@ -2,8 +2,8 @@
 
 #include "game/flow/Static.h"
 #include "game/player/PlayerMovement.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace bv::app {

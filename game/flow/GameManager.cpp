@@ -47,9 +47,7 @@ void GameManager::Start() {
   Static::CurrentCoins = 0;
 }
 
-int GameManager::LoadedLevelNumber() const {
-  return levelLoader ? SaturatingAdd(levelLoader->levelToLoad, 1) : 0;
-}
+int GameManager::LoadedLevelNumber() const { return levelLoader ? SaturatingAdd(levelLoader->levelToLoad, 1) : 0; }
 
 void GameManager::BankRunCoins() {
   Preferences::SetCoins(world(), SaturatingAdd(Preferences::Coins(world()), Static::CurrentCoins));

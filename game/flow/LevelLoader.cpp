@@ -77,7 +77,8 @@ void LevelLoader::Start() {
     log().Info("Failed To Load");
     log().Error(levelCount == 0 ? "LevelLoader has no levels to load" : "LevelLoader needs an AssetLoader system");
   } else {
-    loader->Load(levels[static_cast<size_t>(levelToLoad)], [this](AssetHandle& handle) { OnLoaded(handle); }, this);
+    loader->Load(
+        levels[static_cast<size_t>(levelToLoad)], [this](AssetHandle& handle) { OnLoaded(handle); }, this);
   }
   if (UIManager::instance) UIManager::instance->LevelText(levelNumber);
 }
@@ -100,7 +101,8 @@ void LevelLoader::OnLoaded(AssetHandle& handle) {
   if (!handle.succeeded() || !content) {
     log().Info("async operation handle status failed");
     log().Info("Failed To Load");
-    log().Error(handle.path() + ": " + (handle.succeeded() ? "no ContentLibrary to place the level with" : handle.error()));
+    log().Error(handle.path() + ": " +
+                (handle.succeeded() ? "no ContentLibrary to place the level with" : handle.error()));
     return;
   }
   log().Info("async operation handle status succeeded");

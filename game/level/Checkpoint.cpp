@@ -20,7 +20,8 @@ void Checkpoint::OnTriggerEnter(Collider& other) {
   if (!other.object().GetComponent<PlayerMovement>() || isChecked) return;
   isChecked = true;
   if (LevelManager::instance)
-    LevelManager::instance->lastCheckpoint = checkpointPos ? checkpointPos->transform().position() : transform().position();
+    LevelManager::instance->lastCheckpoint =
+        checkpointPos ? checkpointPos->transform().position() : transform().position();
   CheckEffect();
 }
 

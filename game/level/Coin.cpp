@@ -1,11 +1,10 @@
 #include "game/level/Coin.h"
 
-#include "game/pool/ObjectPoolController.h"
-#include "game/pool/ObjectPoolManager.h"
-
 #include "game/audio/GameAudioManager.h"
 #include "game/flow/Static.h"
 #include "game/player/PlayerMovement.h"
+#include "game/pool/ObjectPoolController.h"
+#include "game/pool/ObjectPoolManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Saturating.h"
 

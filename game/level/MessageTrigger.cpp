@@ -12,7 +12,8 @@ BV_DEFINE_COMPONENT(MessageTrigger)
 void MessageTrigger::Describe(TypeBuilder<MessageTrigger>& t) { t.Field("messageText", &MessageTrigger::messageText); }
 
 void MessageTrigger::OnTriggerEnter(Collider& other) {
-  if (other.object().GetComponent<PlayerMovement>() && Messenger::Instance) Messenger::Instance->Show(messageText, false);
+  if (other.object().GetComponent<PlayerMovement>() && Messenger::Instance)
+    Messenger::Instance->Show(messageText, false);
 }
 
 void MessageTrigger::OnTriggerExit(Collider& other) {

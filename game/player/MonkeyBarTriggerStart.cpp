@@ -59,8 +59,7 @@ Routine MonkeyBarTriggerStart::StartMovingFromRight(Transform& playerTransform) 
   return StartMoving(&playerTransform.object(), &rightVectors, false);
 }
 
-Routine MonkeyBarTriggerStart::StartMoving(Ref<SceneObject> player, const std::vector<Vector3>* points,
-                                          bool fromLeft) {
+Routine MonkeyBarTriggerStart::StartMoving(Ref<SceneObject> player, const std::vector<Vector3>* points, bool fromLeft) {
   // A bar without points of this side has nowhere to carry the character: end the run at once.
   if (player && !points->empty()) {
     Vector3 p = player->transform().position();

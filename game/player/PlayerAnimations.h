@@ -42,9 +42,9 @@ class PlayerAnimations : public Component {
   void ChangeJumpType();
 
  private:
-  int hangingParamID = 0, groundParamID = 0, fallParamID = 0, inAirParamID = 0, climbParamID = 0,
-      monkeyBarParamID = 0, speedParamID = 0, zeroSpeedParamID = 0, setIdleParamID = 0, stopUpdateParamID = 0,
-      deadParamID = 0, victoryParamID = 0, jumpNumParamID = 0, railing2StateID = 0, railing3StateID = 0;
+  int hangingParamID = 0, groundParamID = 0, fallParamID = 0, inAirParamID = 0, climbParamID = 0, monkeyBarParamID = 0,
+      speedParamID = 0, zeroSpeedParamID = 0, setIdleParamID = 0, stopUpdateParamID = 0, deadParamID = 0,
+      victoryParamID = 0, jumpNumParamID = 0, railing2StateID = 0, railing3StateID = 0;
   float runSpeed_ = 0;       // the character's own run speed, taken at start
   float animatorSpeed_ = 1;  // the animator's speed from content
 };

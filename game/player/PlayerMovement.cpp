@@ -171,13 +171,13 @@ PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDir
   return Raycast(offset, rayDirection, length, groundLayer);
 }
 
-PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDirection, float length,
-                                                  LayerMask mask) {
+PlayerMovement::RayResult PlayerMovement::Raycast(Vector2 offset, Vector2 rayDirection, float length, LayerMask mask) {
   if (!physics_) return {};
   Vector2 origin = transform().position().xy() + offset;
   RaycastHit hit = physics_->Raycast(origin, rayDirection, length, mask);
   if (drawDebugRaycasts && renderer_)
-    renderer_->DrawRay(Vector3(origin), Vector3(rayDirection * length), hit.hit ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
+    renderer_->DrawRay(Vector3(origin), Vector3(rayDirection * length),
+                       hit.hit ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
   return {hit.hit, hit.distance};
 }
 

@@ -19,7 +19,7 @@ class Thumbstick : public Component, public PointerHandler {
   static constexpr int kNoPointer = -999;
 
   // Settings.
-  float smoothing = 5;  // largest step of GetDirection per call; speed factor of the glide back
+  float smoothing = 5;          // largest step of GetDirection per call; speed factor of the glide back
   Ref<SceneObject> thumbImage;  // placed at absolute screen positions, depth 0
   float deadZone = 0.25f;
   // The stick's rectangle in pixels, centred on its position, until the interface toolkit's rect

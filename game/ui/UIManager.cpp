@@ -11,8 +11,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
-#include "game/skins/ChangeSelectionChr.h"
 #include "game/player/PlayerMovement.h"
+#include "game/skins/ChangeSelectionChr.h"
 #include "game/ui/RevivePanel.h"
 #include "platform/core/Fields.h"
 #include "platform/core/InstanceSlot.h"
@@ -133,7 +133,8 @@ void UIManager::UpdateCoins(int coins) {
   // Unchanged text keeps the rendered raster; no new string either.
   char buffer[16];
   const int n = std::snprintf(buffer, sizeof buffer, "%d", coins);
-  if (coinText->text != std::string_view(buffer, static_cast<size_t>(n))) coinText->text.assign(buffer, static_cast<size_t>(n));
+  if (coinText->text != std::string_view(buffer, static_cast<size_t>(n)))
+    coinText->text.assign(buffer, static_cast<size_t>(n));
 }
 
 void UIManager::LevelText(int levelNumber) {

@@ -17,7 +17,6 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("updateMode", &Animator::updateMode);
 }
 
-
 bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == nameHash; }
 
 int Animator::StringToHash(std::string_view name) { return AnimatorController::HashName(name); }

@@ -35,8 +35,7 @@ std::string AudioClip::Check(std::string_view contentRoot, std::string_view path
   if (rel.is_absolute() || rel.has_root_name())
     return "audio clip " + quoted + " must be a path relative to the content folder";
   const std::filesystem::path normal = rel.lexically_normal();
-  if (normal.empty() || *normal.begin() == "..")
-    return "audio clip " + quoted + " points outside the content folder";
+  if (normal.empty() || *normal.begin() == "..") return "audio clip " + quoted + " points outside the content folder";
   const std::string ext = LowerExtension(normal);
   if (ext != ".wav" && ext != ".ogg") return "audio clip " + quoted + " is not a .wav or .ogg file";
   std::error_code ec;

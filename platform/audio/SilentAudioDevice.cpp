@@ -79,7 +79,7 @@ ClipId SilentAudioDevice::LoadClip(const std::string& file, std::string& error) 
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   double length = 0;
   const bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? OggLength(bytes, length, error)
-                                                                                  : WavLength(bytes, length, error);
+                                                                                 : WavLength(bytes, length, error);
   if (!ok) return kNoClip;
   ++loads_;
   clips_.push_back({file, length});

@@ -19,7 +19,8 @@ void ContentBuilder::Fail(const ObjectTree& tree, const std::string& place, cons
 
 void ContentBuilder::DefineLayers(const ObjectTree& tree) {
   for (const std::string& name : tree.layers)
-    if (world_.layers().Define(name) < 0) Fail(tree, "layers", "cannot define layer '" + name + "': every layer is taken", nullptr);
+    if (world_.layers().Define(name) < 0)
+      Fail(tree, "layers", "cannot define layer '" + name + "': every layer is taken", nullptr);
 }
 
 void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree,

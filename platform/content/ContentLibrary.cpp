@@ -71,12 +71,14 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
     case JsonFile::Result::Malformed:
       Set(error, "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
       return {};
-    case JsonFile::Result::Ok: break;
+    case JsonFile::Result::Ok:
+      break;
   }
   return Parse(rel, document, error);
 }
 
-PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohmann::json& document, std::string* error) {
+PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohmann::json& document,
+                                             std::string* error) {
   std::string rel;
   if (!Normalize(path, rel)) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
@@ -174,8 +176,8 @@ SceneObject* ContentLibrary::Clone(SceneObject& original, SceneObject* parent, s
   return ObjectCloner(*this).Clone(original, parent, position, error);
 }
 
-std::shared_ptr<AssetHandle> ContentLibrary::LoadPrefabAsync(AssetLoader& loader, std::string path,
-                                                             PrefabCallback done, const Component* owner) {
+std::shared_ptr<AssetHandle> ContentLibrary::LoadPrefabAsync(AssetLoader& loader, std::string path, PrefabCallback done,
+                                                             const Component* owner) {
   return loader.Load(
       std::move(path),
       [this, done = std::move(done)](AssetHandle& handle) {

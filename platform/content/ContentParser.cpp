@@ -90,7 +90,7 @@ std::shared_ptr<ObjectTree> ContentParser::Parse(const nlohmann::json& document,
   if (isPrefab) {
     tree->roots.emplace_back();
     std::string name = document.contains("name") && document["name"].is_string() ? document["name"].get<std::string>()
-                                                                                : std::string("Object");
+                                                                                 : std::string("Object");
     ParseObject(document, tree->roots.back(), name, true);
   } else {
     for (auto& [key, value] : document.items())
@@ -103,9 +103,8 @@ std::shared_ptr<ObjectTree> ContentParser::Parse(const nlohmann::json& document,
         tree->roots.resize(objects->size());
         for (size_t i = 0; i < objects->size(); ++i) {
           const auto& j = (*objects)[i];
-          std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                                 ? j["name"].get<std::string>()
-                                 : "#" + std::to_string(i);
+          std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                                          : "#" + std::to_string(i);
           ParseObject(j, tree->roots[i], "objects/" + name, false);
         }
       }
@@ -134,7 +133,8 @@ bool ContentParser::ParseVector(const nlohmann::json& j, Vector3& out, float def
                                 const std::string& place, const char* key) {
   float v[3] = {0, 0, defaultZ};
   if (allowScalar && j.is_number()) {
-    out = std::string_view(key) == "rotation" ? Vector3{0, 0, j.get<float>()} : Vector3{j.get<float>(), j.get<float>(), 1};
+    out = std::string_view(key) == "rotation" ? Vector3{0, 0, j.get<float>()}
+                                              : Vector3{j.get<float>(), j.get<float>(), 1};
     return true;
   }
   if (j.is_array()) {
@@ -350,7 +350,8 @@ void ContentParser::ParseComponent(const nlohmann::json& j, ObjectTree::Componen
       return;
     }
     for (auto& [name, value] : it->items())
-      if (!out.type->FindField(name)) Error(out.place + "/settings/" + name, "unknown setting '" + name + "' of " + typeName);
+      if (!out.type->FindField(name))
+        Error(out.place + "/settings/" + name, "unknown setting '" + name + "' of " + typeName);
     out.settings = *it;
   }
 }

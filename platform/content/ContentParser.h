@@ -22,7 +22,8 @@ class ContentParser {
   ContentParser(PrefabSource prefabs, std::vector<std::string>& errors);
 
   // A scene: {"layers": [...], "objects": [...]}. A prefab: one object, optionally with "layers".
-  std::shared_ptr<ObjectTree> Parse(const nlohmann::json& document, std::string path, std::string display, bool isPrefab);
+  std::shared_ptr<ObjectTree> Parse(const nlohmann::json& document, std::string path, std::string display,
+                                    bool isPrefab);
 
  private:
   void ParseObject(const nlohmann::json& j, ObjectTree::ObjectDesc& out, std::string place, bool topOfPrefab);

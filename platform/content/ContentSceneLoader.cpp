@@ -32,8 +32,11 @@ void ContentSceneLoader::ReadBuildList() {
       std::sort(buildScenes_.begin(), buildScenes_.end());
       return;
     }
-    case JsonFile::Result::Malformed: error_ = library_.Display(listPath) + ": " + message; return;
-    case JsonFile::Result::Ok: break;
+    case JsonFile::Result::Malformed:
+      error_ = library_.Display(listPath) + ": " + message;
+      return;
+    case JsonFile::Result::Ok:
+      break;
   }
   if (!list.is_array()) {
     error_ = library_.Display(listPath) + ": expected a list of scene names, found " + list.type_name();

@@ -1,9 +1,9 @@
 #include "platform/content/JsonFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 namespace bv {
 

@@ -14,7 +14,8 @@ class ObjectTree;
 class PrefabRef {
  public:
   PrefabRef() = default;
-  PrefabRef(std::string path, std::shared_ptr<const ObjectTree> tree) : path_(std::move(path)), tree_(std::move(tree)) {}
+  PrefabRef(std::string path, std::shared_ptr<const ObjectTree> tree)
+      : path_(std::move(path)), tree_(std::move(tree)) {}
 
   const std::string& path() const { return path_; }
   const std::shared_ptr<const ObjectTree>& tree() const { return tree_; }
@@ -30,7 +31,9 @@ class PrefabRef {
 
 template <>
 struct FieldCodec<PrefabRef> {
-  static bool Read(PrefabRef& out, const nlohmann::json& j, BindContext& ctx) { return PrefabRef::ReadSetting(out, j, ctx); }
+  static bool Read(PrefabRef& out, const nlohmann::json& j, BindContext& ctx) {
+    return PrefabRef::ReadSetting(out, j, ctx);
+  }
   static nlohmann::json Write(const PrefabRef& v) { return v ? nlohmann::json(v.path()) : nlohmann::json(); }
 };
 

@@ -540,8 +540,8 @@ void Reader::HandPolyline(const Shape& shape, const Reserved& reserved, ObjectTr
   if (reserved.pathSetting.empty())
     Error(place, "a polyline needs a property 'path' naming the setting that gets its points (\"Component.setting\")");
   else
-    Override(d, &available, reserved.pathSetting, reserved.localPath ? Local(shape.handed, shape.position) : shape.handed,
-             place);
+    Override(d, &available, reserved.pathSetting,
+             reserved.localPath ? Local(shape.handed, shape.position) : shape.handed, place);
 }
 
 // A sized rectangle or ellipse sizes the prefab's box or circle collider, unless keepPrefabSize.

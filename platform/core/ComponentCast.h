@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 #include <typeinfo>
+#include <utility>
 
 namespace bv {
 namespace core_detail {

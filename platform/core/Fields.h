@@ -147,7 +147,7 @@ struct FieldCodec<LayerMask> {
 };
 
 template <typename E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static bool Read(E& out, const nlohmann::json& j, BindContext& ctx) {
     if (!detail::Expect(j.is_number_integer(), ctx, "an integer (enumeration)", j)) return false;
@@ -192,7 +192,7 @@ struct FieldCodec<Ref<SceneObject>> {
 
 // A reference to a component: the first component of that type on the referenced object.
 template <typename T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static bool Read(Ref<T>& out, const nlohmann::json& j, BindContext& ctx) {
     if (j.is_null()) {

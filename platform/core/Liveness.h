@@ -10,7 +10,7 @@
 namespace bv {
 
 struct LifeId {
-  uint32_t slot = 0;        // 0 is never handed out
+  uint32_t slot = 0;  // 0 is never handed out
   uint32_t generation = 0;
 };
 

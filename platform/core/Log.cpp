@@ -25,9 +25,12 @@ bool Log::Contains(std::string_view line) const {
 
 std::string Log::Format(LogLevel level, std::string_view line) {
   switch (level) {
-    case LogLevel::Error: return "error: " + std::string(line);
-    case LogLevel::Warning: return "warning: " + std::string(line);
-    case LogLevel::Info: break;
+    case LogLevel::Error:
+      return "error: " + std::string(line);
+    case LogLevel::Warning:
+      return "warning: " + std::string(line);
+    case LogLevel::Info:
+      break;
   }
   return std::string(line);
 }

@@ -28,8 +28,8 @@ enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds };
 class Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;          // the scheduler entry driving this chain
-    std::coroutine_handle<> continuation;   // the routine awaiting this one, if nested
+    RoutineState* state = nullptr;         // the scheduler entry driving this chain
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -86,8 +86,8 @@ struct RoutineState {
   std::coroutine_handle<> current;  // innermost running coroutine of the chain
   Routine::Handle root;
   WaitKind wait = WaitKind::None;
-  double wakeAt = 0;        // scaled or real clock, per wait kind
-  int64_t waitFrame = 0;    // the frame in which the wait began
+  double wakeAt = 0;      // scaled or real clock, per wait kind
+  int64_t waitFrame = 0;  // the frame in which the wait began
   bool finished = false;
   bool failed = false;
 };

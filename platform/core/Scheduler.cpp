@@ -61,9 +61,15 @@ void WaitAwaiterBase::Arm(RoutineState* state) const noexcept {
   state->wait = kind;
   state->waitFrame = t.frameCount();
   switch (kind) {
-    case WaitKind::ScaledSeconds: state->wakeAt = t.timePrecise() + seconds; break;
-    case WaitKind::RealSeconds: state->wakeAt = t.unscaledTimePrecise() + seconds; break;
-    default: state->wakeAt = 0; break;
+    case WaitKind::ScaledSeconds:
+      state->wakeAt = t.timePrecise() + seconds;
+      break;
+    case WaitKind::RealSeconds:
+      state->wakeAt = t.unscaledTimePrecise() + seconds;
+      break;
+    default:
+      state->wakeAt = 0;
+      break;
   }
 }
 
@@ -105,9 +111,12 @@ void Scheduler::Resume(Entry& e) {
 bool Scheduler::Due(const Entry& e) const {
   if (time_.frameCount() <= e.state.waitFrame) return false;
   switch (e.state.wait) {
-    case WaitKind::ScaledSeconds: return time_.timePrecise() >= e.state.wakeAt;
-    case WaitKind::RealSeconds: return time_.unscaledTimePrecise() >= e.state.wakeAt;
-    default: return true;
+    case WaitKind::ScaledSeconds:
+      return time_.timePrecise() >= e.state.wakeAt;
+    case WaitKind::RealSeconds:
+      return time_.unscaledTimePrecise() >= e.state.wakeAt;
+    default:
+      return true;
   }
 }
 

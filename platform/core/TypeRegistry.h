@@ -70,7 +70,7 @@ struct TypeInfo {
   const std::type_info* cppType = nullptr;
   uint8_t hooks = kAllHooks;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-  int executionOrder = 0;  // lower runs first within every phase
+  int executionOrder = 0;                              // lower runs first within every phase
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -124,13 +124,13 @@ class TypeBuilder {
 namespace core_detail {
 // Whether T may override the hook: true unless &T::Hook names Component's own (an override T
 // keeps private cannot be named here, so it counts as one).
-#define BV_HOOK_OVERRIDDEN(Hook)                                                               \
-  template <typename T>                                                                        \
-  constexpr bool Overrides##Hook() {                                                           \
-    if constexpr (requires { &T::Hook; })                                                      \
-      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                       \
-    else                                                                                       \
-      return true;                                                                             \
+#define BV_HOOK_OVERRIDDEN(Hook)                                         \
+  template <typename T>                                                  \
+  constexpr bool Overrides##Hook() {                                     \
+    if constexpr (requires { &T::Hook; })                                \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+    else                                                                 \
+      return true;                                                       \
   }
 BV_HOOK_OVERRIDDEN(Update)
 BV_HOOK_OVERRIDDEN(LateUpdate)
@@ -154,22 +154,22 @@ TypeInfo BuildTypeInfo(const char* name) {
 
 }  // namespace bv
 
-#define BV_COMPONENT(Type)                                                  \
- public:                                                                    \
-  static const ::bv::TypeInfo& StaticType();                                \
-  const ::bv::TypeInfo& type() const override { return StaticType(); }     \
-  static void Describe(::bv::TypeBuilder<Type>& t);                         \
-                                                                            \
+#define BV_COMPONENT(Type)                                             \
+ public:                                                               \
+  static const ::bv::TypeInfo& StaticType();                           \
+  const ::bv::TypeInfo& type() const override { return StaticType(); } \
+  static void Describe(::bv::TypeBuilder<Type>& t);                    \
+                                                                       \
  private:
 
-#define BV_DEFINE_COMPONENT(Type)                                           \
-  const ::bv::TypeInfo& Type::StaticType() {                                \
-    static const ::bv::TypeInfo info = ::bv::BuildTypeInfo<Type>(#Type);    \
-    return info;                                                            \
-  }                                                                         \
-  namespace {                                                               \
-  [[maybe_unused]] const bool registered_##Type = [] {                      \
-    ::bv::TypeRegistry::Register(#Type, &Type::StaticType);                 \
-    return true;                                                            \
-  }();                                                                      \
+#define BV_DEFINE_COMPONENT(Type)                                        \
+  const ::bv::TypeInfo& Type::StaticType() {                             \
+    static const ::bv::TypeInfo info = ::bv::BuildTypeInfo<Type>(#Type); \
+    return info;                                                         \
+  }                                                                      \
+  namespace {                                                            \
+  [[maybe_unused]] const bool registered_##Type = [] {                   \
+    ::bv::TypeRegistry::Register(#Type, &Type::StaticType);              \
+    return true;                                                         \
+  }();                                                                   \
   }

@@ -74,8 +74,8 @@ class World {
   void DontDestroyOnLoad(SceneObject* object);
 
   const std::vector<SceneObject*>& roots() const { return roots_; }
-  SceneObject* FindObject(std::string_view name) const;        // active objects only
-  SceneObject* FindWithTag(std::string_view tag) const;         // active objects only
+  SceneObject* FindObject(std::string_view name) const;  // active objects only
+  SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
   template <typename T>
   T* FindComponent(bool includeInactive = false) const;
 
@@ -177,14 +177,14 @@ class World {
   Layers layers_;
   Scheduler scheduler_;
   std::vector<WorldSystem*> systems_;
-  std::vector<void*> services_;                           // by detail::ServiceId of the type
-  std::vector<std::unique_ptr<SceneObject>> objects_;     // owned, creation order
+  std::vector<void*> services_;                        // by detail::ServiceId of the type
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // owned, creation order
   std::vector<SceneObject*> roots_;
-  std::vector<Component*> components_;                     // sorted by (order, creation)
-  std::vector<Component*> pending_;                        // made since the last merge
+  std::vector<Component*> components_;  // sorted by (order, creation)
+  std::vector<Component*> pending_;     // made since the last merge
   // The components_ whose class overrides Update, LateUpdate, FixedUpdate (kHookList*), same order.
   std::vector<Component*> hookLists_[3];
-  std::vector<Component*> batch_;                          // awaiting the batch commit
+  std::vector<Component*> batch_;  // awaiting the batch commit
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool graveyardDirty_ = false;

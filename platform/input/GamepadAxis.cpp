@@ -7,8 +7,8 @@ namespace bv {
 
 namespace {
 constexpr std::array<std::string_view, kGamepadAxisCount> kNames = {
-    "gamepad left x", "gamepad left y", "gamepad right x", "gamepad right y",
-    "gamepad left trigger", "gamepad right trigger",
+    "gamepad left x",  "gamepad left y",       "gamepad right x",
+    "gamepad right y", "gamepad left trigger", "gamepad right trigger",
 };
 }  // namespace
 

@@ -29,10 +29,13 @@ struct AxisBinding {
   GamepadAxis stick;
 };
 constexpr std::array<AxisBinding, 2> kAxes = {{
-    {"Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D}, Key::GamepadDpadLeft, Key::GamepadDpadRight,
+    {"Horizontal",
+     {Key::Left, Key::A},
+     {Key::Right, Key::D},
+     Key::GamepadDpadLeft,
+     Key::GamepadDpadRight,
      GamepadAxis::LeftX},
-    {"Vertical", {Key::Down, Key::S}, {Key::Up, Key::W}, Key::GamepadDpadDown, Key::GamepadDpadUp,
-     GamepadAxis::LeftY},
+    {"Vertical", {Key::Down, Key::S}, {Key::Up, Key::W}, Key::GamepadDpadDown, Key::GamepadDpadUp, GamepadAxis::LeftY},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -325,7 +328,9 @@ void Input::BeginFrame(double unscaledTime) {
   // By index and by copy: listeners may feed more events, which can move the queue.
   for (size_t i = 0; i < pending_.size(); ++i) {
     if (i == kMaxEventsPerFrame) {  // listeners that keep answering events with events
-      if (log_) log_->Error("Input: more than " + std::to_string(kMaxEventsPerFrame) + " events in one frame; the rest are dropped");
+      if (log_)
+        log_->Error("Input: more than " + std::to_string(kMaxEventsPerFrame) +
+                    " events in one frame; the rest are dropped");
       break;
     }
     InputEvent e = pending_[i];

@@ -23,12 +23,12 @@ enum class InputEventType : uint8_t {
 
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;
-  Key key = Key::None;                         // KeyDown, KeyUp
-  GamepadAxis axis = GamepadAxis::LeftX;       // GamepadAxis
-  float value = 0;                             // GamepadAxis
-  int pointerId = kMousePointerId;             // Pointer*
-  Vector2 position;                            // Pointer*
-  std::string_view name;                       // ScreenButton*; Input keeps the text alive
+  Key key = Key::None;                    // KeyDown, KeyUp
+  GamepadAxis axis = GamepadAxis::LeftX;  // GamepadAxis
+  float value = 0;                        // GamepadAxis
+  int pointerId = kMousePointerId;        // Pointer*
+  Vector2 position;                       // Pointer*
+  std::string_view name;                  // ScreenButton*; Input keeps the text alive
   // Fed by a listener while Input was dispatching (for example a button the UI layer derived
   // from a pointer): a recording leaves it out, since replaying the cause makes it again.
   bool derived = false;

@@ -22,8 +22,12 @@ std::string InputRecorder::ToText() const {
     // Rounded down to the microsecond: never later than the frame it was seen in.
     json j = {{"t", std::floor(entry.time * 1e6) / 1e6}};
     switch (e.type) {
-      case InputEventType::KeyDown: j["down"] = std::string(KeyName(e.key)); break;
-      case InputEventType::KeyUp: j["up"] = std::string(KeyName(e.key)); break;
+      case InputEventType::KeyDown:
+        j["down"] = std::string(KeyName(e.key));
+        break;
+      case InputEventType::KeyUp:
+        j["up"] = std::string(KeyName(e.key));
+        break;
       case InputEventType::GamepadAxis:
         j["axis"] = std::string(GamepadAxisName(e.axis));
         j["value"] = e.value;
@@ -31,13 +35,19 @@ std::string InputRecorder::ToText() const {
       case InputEventType::PointerDown:
       case InputEventType::PointerUp:
       case InputEventType::PointerMove:
-        j["pointer"] = e.type == InputEventType::PointerDown ? "down" : e.type == InputEventType::PointerUp ? "up" : "move";
+        j["pointer"] = e.type == InputEventType::PointerDown ? "down"
+                       : e.type == InputEventType::PointerUp ? "up"
+                                                             : "move";
         j["id"] = e.pointerId;
         j["x"] = e.position.x;
         j["y"] = e.position.y;
         break;
-      case InputEventType::ScreenButtonPress: j["press"] = entry.name; break;
-      case InputEventType::ScreenButtonRelease: j["release"] = entry.name; break;
+      case InputEventType::ScreenButtonPress:
+        j["press"] = entry.name;
+        break;
+      case InputEventType::ScreenButtonRelease:
+        j["release"] = entry.name;
+        break;
     }
     out += first ? "\n  " : ",\n  ";
     out += j.dump();

@@ -7,10 +7,10 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
-#include "platform/physics/backend/PhysicsBackend.h"
-#include "platform/physics/backend/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeSink.h"
+#include "platform/physics/backend/PhysicsBackend.h"
+#include "platform/physics/backend/PhysicsBody.h"
 
 namespace bv {
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/backend/PhysicsBackend.h"
 #include "platform/physics/backend/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace bv {
 namespace {
@@ -29,9 +29,12 @@ bool FieldCodec<BodyType>::Read(BodyType& out, const nlohmann::json& j, BindCont
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    if (s == "dynamic") out = BodyType::Dynamic;
-    else if (s == "kinematic") out = BodyType::Kinematic;
-    else if (s == "static") out = BodyType::Static;
+    if (s == "dynamic")
+      out = BodyType::Dynamic;
+    else if (s == "kinematic")
+      out = BodyType::Kinematic;
+    else if (s == "static")
+      out = BodyType::Static;
     else {
       ctx.Error("bodyType must be \"Dynamic\", \"Kinematic\" or \"Static\", found \"" + j.get<std::string>() + "\"");
       return false;
@@ -44,9 +47,12 @@ bool FieldCodec<BodyType>::Read(BodyType& out, const nlohmann::json& j, BindCont
 
 nlohmann::json FieldCodec<BodyType>::Write(const BodyType& v) {
   switch (v) {
-    case BodyType::Dynamic: return "Dynamic";
-    case BodyType::Kinematic: return "Kinematic";
-    case BodyType::Static: break;
+    case BodyType::Dynamic:
+      return "Dynamic";
+    case BodyType::Kinematic:
+      return "Kinematic";
+    case BodyType::Static:
+      break;
   }
   return "Static";
 }

@@ -128,8 +128,8 @@ void Renderer::DrawWorld(World& world, const Camera& camera) {
 void Renderer::ReportUndrawable(World& world, const SpriteRenderer& renderer) {
   const std::string& path = renderer.sprite->path();
   if (reported_.insert(path).second)
-    world.log().Error("sprite '" + path + "' cannot be drawn, showing a placeholder on '" +
-                      renderer.object().name() + "': " + backend_->lastError());
+    world.log().Error("sprite '" + path + "' cannot be drawn, showing a placeholder on '" + renderer.object().name() +
+                      "': " + backend_->lastError());
 }
 
 }  // namespace bv

@@ -1,8 +1,8 @@
 #include "platform/render/Sprite.h"
 
 #include "platform/core/World.h"
-#include "platform/render/backend/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
 

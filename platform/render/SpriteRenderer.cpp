@@ -1,13 +1,11 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/content/ContentLibrary.h"
-#include "platform/render/SpriteLibrary.h"
-#include "platform/core/World.h"
-
 #include <algorithm>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace bv {
 

@@ -10,11 +10,11 @@
 #include "platform/anim/AnimatableOpacity.h"
 #include "platform/anim/AnimatableSprite.h"
 #include "platform/core/Component.h"
-#include "platform/tween/Fadeable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/Sprite.h"
+#include "platform/tween/Fadeable.h"
 
 namespace bv {
 

@@ -110,15 +110,14 @@ bool KeyValueStore::MoveAside(const std::string& reason) {
       return false;
     }
   }
-  log_->Warning("Store: " + file_.string() + " is not a usable prefs database (" + reason +
-                "); moved it to " + aside.string() + " and started with defaults");
+  log_->Warning("Store: " + file_.string() + " is not a usable prefs database (" + reason + "); moved it to " +
+                aside.string() + " and started with defaults");
   return true;
 }
 
 void KeyValueStore::FallBackToMemory(const std::string& reason) {
   database_.reset();
-  log_->Warning("Store: cannot use " + file_.string() + " (" + reason +
-                "); progress will not be saved");
+  log_->Warning("Store: cannot use " + file_.string() + " (" + reason + "); progress will not be saved");
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -139,8 +138,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   if (!database_->Write(key, value, error)) {
     // Kept in memory; a lock or a full disk may pass, so later writes keep trying.
     if (!unsaved_)
-      log_->Warning("Store: could not save \"" + std::string(key) + "\" to " + file_.string() +
-                    " (" + error + "); progress will not be saved until writing works again");
+      log_->Warning("Store: could not save \"" + std::string(key) + "\" to " + file_.string() + " (" + error +
+                    "); progress will not be saved until writing works again");
     unsaved_ = true;
     return;
   }
@@ -152,12 +151,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   }
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const {
-  return values_.find(key) != values_.end();
-}
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
-  return {values_.begin(), values_.end()};
-}
+std::vector<std::pair<std::string, int>> KeyValueStore::All() const { return {values_.begin(), values_.end()}; }
 
 }  // namespace bv

@@ -7,8 +7,8 @@ namespace bv {
 class Fadeable {
  public:
   virtual ~Fadeable() = default;
-  virtual float alpha() const = 0;        // 0 transparent .. 1 opaque
-  virtual void setAlpha(float alpha) = 0; // the tween passes values clamped to [0, 1]
+  virtual float alpha() const = 0;         // 0 transparent .. 1 opaque
+  virtual void setAlpha(float alpha) = 0;  // the tween passes values clamped to [0, 1]
 };
 
 }  // namespace bv

@@ -236,13 +236,26 @@ void Tweener::Start(Entry& e) {
   }
   Transform& t = e.object->transform();
   switch (e.property) {
-    case Property::Position: e.from = t.position(); break;
-    case Property::LocalPosition: e.from = t.localPosition(); break;
-    case Property::Rotation: e.from = t.eulerAngles(); break;
-    case Property::LocalRotation: e.from = t.localEulerAngles(); break;
-    case Property::LocalScale: e.from = t.localScale(); break;
-    case Property::Alpha: e.from = {e.fadeable->alpha(), 0, 0}; break;
-    case Property::Float: break;
+    case Property::Position:
+      e.from = t.position();
+      break;
+    case Property::LocalPosition:
+      e.from = t.localPosition();
+      break;
+    case Property::Rotation:
+      e.from = t.eulerAngles();
+      break;
+    case Property::LocalRotation:
+      e.from = t.localEulerAngles();
+      break;
+    case Property::LocalScale:
+      e.from = t.localScale();
+      break;
+    case Property::Alpha:
+      e.from = {e.fadeable->alpha(), 0, 0};
+      break;
+    case Property::Float:
+      break;
   }
   e.to = e.goal;
   if (e.property == Property::Rotation || e.property == Property::LocalRotation) {
@@ -251,8 +264,11 @@ void Tweener::Start(Entry& e) {
         e.to = e.from + Vector3{ShortestTurn(e.goal.x - e.from.x), ShortestTurn(e.goal.y - e.from.y),
                                 ShortestTurn(e.goal.z - e.from.z)};
         break;
-      case RotateMode::Beyond360: break;
-      case RotateMode::Add: e.to = e.from + e.goal; break;
+      case RotateMode::Beyond360:
+        break;
+      case RotateMode::Add:
+        e.to = e.from + e.goal;
+        break;
     }
   }
 }
@@ -310,13 +326,26 @@ void Tweener::Write(Entry& e, Vector3 v) {
   }
   Transform& t = e.object->transform();
   switch (e.property) {
-    case Property::Position: t.setPosition(v); break;
-    case Property::LocalPosition: t.setLocalPosition(v); break;
-    case Property::Rotation: t.setEulerAngles(v); break;
-    case Property::LocalRotation: t.setLocalEulerAngles(v); break;
-    case Property::LocalScale: t.setLocalScale(v); break;
-    case Property::Alpha: e.fadeable->setAlpha(std::clamp(v.x, 0.f, 1.f)); break;
-    case Property::Float: break;
+    case Property::Position:
+      t.setPosition(v);
+      break;
+    case Property::LocalPosition:
+      t.setLocalPosition(v);
+      break;
+    case Property::Rotation:
+      t.setEulerAngles(v);
+      break;
+    case Property::LocalRotation:
+      t.setLocalEulerAngles(v);
+      break;
+    case Property::LocalScale:
+      t.setLocalScale(v);
+      break;
+    case Property::Alpha:
+      e.fadeable->setAlpha(std::clamp(v.x, 0.f, 1.f));
+      break;
+    case Property::Float:
+      break;
   }
 }
 

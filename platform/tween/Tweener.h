@@ -96,13 +96,13 @@ class Tweener final : public WorldSystem {
     Ref<Component> fadeComponent;  // Alpha: the component behind fadeable
     Fadeable* fadeable = nullptr;
     RotateMode rotateMode = RotateMode::Shortest;
-    Vector3 goal{};                // as given at creation
-    Vector3 from{}, to{};          // set when the tween starts
+    Vector3 goal{};        // as given at creation
+    Vector3 from{}, to{};  // set when the tween starts
     float duration = 0;
     float delay = 0;
-    double elapsed = 0;            // into the current play
+    double elapsed = 0;  // into the current play
     int64_t playsDone = 0;
-    int loops = 1;                 // < 0 endless
+    int loops = 1;  // < 0 endless
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Default;
     bool ignoreTimeScale = false;

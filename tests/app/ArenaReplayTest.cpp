@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 
 nlohmann::json Play(const std::string& input, double seconds) {
   const fs::path dir = bv::test::FreshTempDir("arena");
-  const bv::test::GameRun run = bv::test::RunGame(dir, "--headless --scene Arena --input " +
-                                                           std::string(BRENVOLT_SOURCE_TESTS) + "/replays/arena/" +
-                                                           input + " --seconds " + std::to_string(seconds));
+  const bv::test::GameRun run =
+      bv::test::RunGame(dir, "--headless --scene Arena --input " + std::string(BRENVOLT_SOURCE_TESTS) +
+                                 "/replays/arena/" + input + " --seconds " + std::to_string(seconds));
   EXPECT_EQ(run.status, 0) << input;
   fs::remove_all(dir);
   return run.report["player"];
@@ -75,9 +75,9 @@ TEST(ArenaReplayTest, EveryMoveEndsWithTheCharacterBackUnderControl) {
     double during, after;
     const char* flag;  // set while the move runs
   };
-  for (Move m : {Move{"ledge_grab.json", 4.7, 6.5, "isHanging"}, Move{"climb_area.json", 2.0, 6.0, "isClimbingUp"},
-                 Move{"monkey_bar.json", 6.5, 9.0, "isMonkeybarTravelling"},
-                 Move{"death_revive.json", 4.5, 6.5, "isDead"}}) {
+  for (Move m :
+       {Move{"ledge_grab.json", 4.7, 6.5, "isHanging"}, Move{"climb_area.json", 2.0, 6.0, "isClimbingUp"},
+        Move{"monkey_bar.json", 6.5, 9.0, "isMonkeybarTravelling"}, Move{"death_revive.json", 4.5, 6.5, "isDead"}}) {
     SCOPED_TRACE(m.file);
     EXPECT_TRUE(Play(m.file, m.during)[m.flag].get<bool>());
     ExpectBackToNormal(Play(m.file, m.after));

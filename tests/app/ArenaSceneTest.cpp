@@ -8,9 +8,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/render/Camera.h"
-#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace bv {

@@ -1,14 +1,14 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
 
 namespace bv::app {
 namespace {
 
 TEST(CommandLineTest, ParsesEveryOption) {
-  auto r = ParseCommandLine({"--headless", "--scene", "Game", "--level", "3", "--input", "in.json", "--seconds", "2.5",
-                             "--save-dir", "s", "--content", "c", "--seed=42", "--screenshot", "a.png", "--log", "l.txt",
-                             "--report", "r.json"});
+  auto r = ParseCommandLine({"--headless",   "--scene", "Game",       "--level", "3",         "--input", "in.json",
+                             "--seconds",    "2.5",     "--save-dir", "s",       "--content", "c",       "--seed=42",
+                             "--screenshot", "a.png",   "--log",      "l.txt",   "--report",  "r.json"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -26,9 +26,9 @@ TEST(CommandLineTest, ParsesEveryOption) {
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--no-such-flag"}, {"--seconds"}, {"--seconds", "-1"}, {"--seconds", "abc"}, {"--seconds", "nan"},
-      {"--level", "-2"},  {"--level", "1.5"}, {"--seed", "x"}, {"--headless=yes"},  {"--scene", ""},
-      {"stray"},          {"--headless", "--record", "r.json"},
+      {"--no-such-flag"},   {"--seconds"},     {"--seconds", "-1"}, {"--seconds", "abc"},
+      {"--seconds", "nan"}, {"--level", "-2"}, {"--level", "1.5"},  {"--seed", "x"},
+      {"--headless=yes"},   {"--scene", ""},   {"stray"},           {"--headless", "--record", "r.json"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);

@@ -19,7 +19,7 @@ class ExecutableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("brenvolt-exe-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -54,7 +54,7 @@ TEST_F(ExecutableTest, ExitCodesForArgumentsAndMissingContent) {
 
 TEST_F(ExecutableTest, SampleSceneRunsAndWritesTheReport) {
   ProcessRun r = Exec("--headless --scene Sample --seconds 2 --save-dir " + dir.string() + " --report " +
-               (dir / "r.json").string() + " --log " + (dir / "log.txt").string());
+                      (dir / "r.json").string() + " --log " + (dir / "log.txt").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("spawned 3"), std::string::npos);
   nlohmann::json report = Report();
@@ -73,7 +73,7 @@ TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {
     garbage << "this is not a database at all, just some bytes";
   }
   ProcessRun r = Exec("--headless --scene Sample --seconds 0.5 --save-dir " + dir.string() + " --report " +
-               (dir / "r.json").string());
+                      (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "prefs.sqlite.corrupt-1"));
   EXPECT_TRUE(Report()["store"].empty());

@@ -29,7 +29,8 @@ TEST(GameSceneTest, TheLevel01InputFileCompletesTheLevelAndBanksTheRunsCoins) {
   EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("Failed To Load"), std::string::npos);
   ASSERT_TRUE(run.report.is_object());
-  // The route picks up 29 of the 37 coins (several pulled in by the magnet); a broken pickup or a bank that misses the run shows here.
+  // The route picks up 29 of the 37 coins (several pulled in by the magnet); a broken pickup or a bank that misses the
+  // run shows here.
   EXPECT_EQ(run.report["store"].value("Coins", 0), 290) << run.report["store"].dump();
   EXPECT_FALSE(run.report["player"]["isDead"].get<bool>());
   fs::remove_all(dir);
@@ -102,9 +103,9 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 // The interface of the real Game scene, in process: the revive dial, the run's coin counter and
 // the outfit offer's way out.
 #include "app/GameRuntime.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Preferences.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/Static.h"
 #include "game/level/MessageTrigger.h"
 #include "game/player/PlayerMovement.h"
@@ -231,8 +232,7 @@ TEST(GameSceneInterface, EachMessageAreaEnteredInTurnShowsItsText) {
   LiveGameScene scene;
   World& world = scene.runtime->world();
   std::vector<MessageTrigger*> areas;
-  for (SceneObject* root : world.roots())
-    root->GetComponentsInChildren<MessageTrigger>(areas);
+  for (SceneObject* root : world.roots()) root->GetComponentsInChildren<MessageTrigger>(areas);
   ASSERT_GE(areas.size(), 2u) << "level 1 carries several hints";
   ASSERT_TRUE(GameManager::instance && GameManager::instance->playerMovement);
   SceneObject& player = GameManager::instance->playerMovement->object();

@@ -21,8 +21,9 @@ TEST_P(LevelReplayTest, TheReplayFinishesTheLevelAndBanksItsCoins) {
   ASSERT_TRUE(fs::exists(replay)) << "every level ships with a replay: " << replay;
   const fs::path dir = bv::test::FreshTempDir("replay-" + level.name);
   // A level is at most 90 s for a good player; the replay gets a little more.
-  const bv::test::GameRun run = bv::test::RunGame(dir, "--headless --scene Game --level " + std::to_string(level.index) +
-                                                           " --input " + replay.string() + " --seconds 100");
+  const bv::test::GameRun run =
+      bv::test::RunGame(dir, "--headless --scene Game --level " + std::to_string(level.index) + " --input " +
+                                 replay.string() + " --seconds 100");
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.log.find("StartEvent:Brenvolt:Level " + std::to_string(level.index + 1)), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;

@@ -19,9 +19,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace bv {
@@ -29,12 +29,18 @@ namespace {
 
 // Parts back to front, as the art draws them.
 const char* const kParts[] = {
-    "hip/torso/shoulder_far/upperarm", "hip/torso/shoulder_far/upperarm/forearm",
-    "hip/hip_far/thigh",               "hip/hip_far/thigh/shin",
-    "hip/hip_far/thigh/shin/foot",     "hip/torso",
-    "hip/hip_near/thigh",              "hip/hip_near/thigh/shin",
-    "hip/hip_near/thigh/shin/foot",    "hip/torso/head",
-    "hip/torso/shoulder_near/upperarm", "hip/torso/shoulder_near/upperarm/forearm",
+    "hip/torso/shoulder_far/upperarm",
+    "hip/torso/shoulder_far/upperarm/forearm",
+    "hip/hip_far/thigh",
+    "hip/hip_far/thigh/shin",
+    "hip/hip_far/thigh/shin/foot",
+    "hip/torso",
+    "hip/hip_near/thigh",
+    "hip/hip_near/thigh/shin",
+    "hip/hip_near/thigh/shin/foot",
+    "hip/torso/head",
+    "hip/torso/shoulder_near/upperarm",
+    "hip/torso/shoulder_near/upperarm/forearm",
 };
 
 class PlayerRigTest : public test::RuntimeFixture {
@@ -174,9 +180,10 @@ TEST_F(PlayerRigTest, PoseSheet) {
     const char* state;
     bool faceLeft;
   };
-  const Row rows[] = {{"Idle", false},   {"Run", false},     {"Run", true},   {"Jump", false},
-                      {"Fall", false},   {"Hang", false},    {"ClimbUp", false}, {"Climb", false},
-                      {"RailingTravel2", false}, {"RailingTravel3", false}, {"Death", false}, {"Victory", false}};
+  const Row rows[] = {{"Idle", false},           {"Run", false},   {"Run", true},
+                      {"Jump", false},           {"Fall", false},  {"Hang", false},
+                      {"ClimbUp", false},        {"Climb", false}, {"RailingTravel2", false},
+                      {"RailingTravel3", false}, {"Death", false}, {"Victory", false}};
   const int columns = 6, rowCount = static_cast<int>(std::size(rows));
   const float cellW = 2.2f, cellH = 2.7f, pixelsPerUnit = 120;
   std::string error;

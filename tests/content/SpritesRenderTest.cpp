@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/backend/OffscreenBackend.h"
 
 namespace bv {
 namespace {
@@ -125,8 +125,8 @@ TEST(ContentSprites, EveryGameSpriteRendersAtItsSizeAndAtPhoneScale) {
 
 // What nanosvg (inside SDL_image) ignores or misdraws would silently drop parts of a sprite.
 TEST(ContentSprites, UseOnlyWhatTheSvgRendererDraws) {
-  const char* unsupported[] = {"<filter", "<text", "<mask", "clipPath", "<use", "<image", "<style", "style=",
-                               "<pattern", "<foreignObject"};
+  const char* unsupported[] = {"<filter", "<text",  "<mask",  "clipPath", "<use",
+                               "<image",  "<style", "style=", "<pattern", "<foreignObject"};
   for (const std::string& path : GameSprites()) {
     SCOPED_TRACE(path);
     std::string text = ReadText(kContent + "/" + path);
@@ -151,10 +151,10 @@ TEST(ContentSprites, RepeatingPiecesMeetTheirNeighbours) {
     bool vertical;
   };
   const Case cases[] = {
-      {"sprites/tiles/ground_grass.svg", false}, {"sprites/tiles/ground_grass_4x1.svg", false},
-      {"sprites/tiles/ground_soil.svg", true},   {"sprites/tiles/wall_stone.svg", true},
+      {"sprites/tiles/ground_grass.svg", false},   {"sprites/tiles/ground_grass_4x1.svg", false},
+      {"sprites/tiles/ground_soil.svg", true},     {"sprites/tiles/wall_stone.svg", true},
       {"sprites/tiles/wall_stone_top.svg", false}, {"sprites/tiles/monkeybar_bar.svg", false},
-      {"sprites/tiles/spikes.svg", false},       {"sprites/tiles/tile_slow.svg", false},
+      {"sprites/tiles/spikes.svg", false},         {"sprites/tiles/tile_slow.svg", false},
       {"sprites/background/hills_far.svg", false}, {"sprites/background/hills_near.svg", false},
   };
   auto close = [](Rgba8 a, Rgba8 b) {
@@ -235,8 +235,7 @@ class Sheet {
     const Sprite& s = Get(path);
     Vector2 size = s.pixelSize();
     Vector2 pivotTopLeft{pivot.x, size.y - pivot.y};
-    ScreenRect dest{joint.x - pivotTopLeft.x * scale, joint.y - pivotTopLeft.y * scale, size.x * scale,
-                    size.y * scale};
+    ScreenRect dest{joint.x - pivotTopLeft.x * scale, joint.y - pivotTopLeft.y * scale, size.x * scale, size.y * scale};
     DrawOptions o;
     o.rotation = degrees;
     o.pivot = {pivotTopLeft.x / size.x, pivotTopLeft.y / size.y};
@@ -255,8 +254,8 @@ class Sheet {
 
 // Joint angles in degrees, clockwise on screen; a limb at 0 hangs straight down.
 struct Pose {
-  float torso, head, backUpper, backFore, frontUpper, frontFore, backThigh, backShin, backFoot, frontThigh,
-      frontShin, frontFoot;
+  float torso, head, backUpper, backFore, frontUpper, frontFore, backThigh, backShin, backFoot, frontThigh, frontShin,
+      frontFoot;
 };
 
 // Pivots and next joints as content/sprites/README.md gives them.
@@ -348,7 +347,8 @@ TEST(ContentSprites, ContactSheet) {
   scene.At("sprites/items/checkpoint_off.svg", 12.3f * u, ground - 1.5f * u, s);
   scene.At("sprites/items/checkpoint_on.svg", 4.6f * u, ground - 1.5f * u, s);
   scene.At("sprites/items/sign.svg", 3 * u, ground - 1.2f * u, s);
-  for (int i = 0; i < 4; ++i) scene.At("sprites/items/coin_" + std::to_string(i) + ".svg", (8.3f + i * 0.7f) * u, ground - 4.3f * u, s);
+  for (int i = 0; i < 4; ++i)
+    scene.At("sprites/items/coin_" + std::to_string(i) + ".svg", (8.3f + i * 0.7f) * u, ground - 4.3f * u, s);
   scene.At("sprites/items/magnet.svg", 16 * u, ground - 1.2f * u, s);
   scene.At("sprites/effects/dust_1.svg", 2.3f * u, ground - 0.5f * u, s);
   scene.At("sprites/effects/sparkle_1.svg", 10.6f * u, ground - 4.6f * u, s);

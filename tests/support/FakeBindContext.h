@@ -10,8 +10,7 @@ namespace bv::test {
 
 class FakeBindContext : public BindContext {
  public:
-  explicit FakeBindContext(World& world, std::string contentRoot = {})
-      : world_(world), root_(std::move(contentRoot)) {}
+  explicit FakeBindContext(World& world, std::string contentRoot = {}) : world_(world), root_(std::move(contentRoot)) {}
   SceneObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
   void Error(const std::string& message) override { errors.push_back(message); }
   World& world() override { return world_; }

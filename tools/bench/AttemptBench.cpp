@@ -100,7 +100,8 @@ void BM_LevelAttempt(benchmark::State& state) {
     }
     bv::World& world = runtime->world();
     while (world.time().unscaledTimePrecise() < kAttemptSeconds - 1e-9) world.Frame(kFrame);
-    if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (firstMs < 0)
+      firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 
     state.PauseTiming();
     nlohmann::json report = bv::app::BuildRunReport(world);

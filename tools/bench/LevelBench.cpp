@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -60,7 +60,8 @@ void BM_LevelLoadAndPlace(benchmark::State& state, const LevelFile& level, bool 
       state.SkipWithError(("cannot place " + path + ": " + map.error()).c_str());
       break;
     }
-    if (coldMs < 0) coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (coldMs < 0)
+      coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     state.PauseTiming();
     world.DestroyImmediate(root);
     runtime->Frame(1.0 / 60);  // reclaim

@@ -20,7 +20,9 @@ struct Block {
   float x, y, w, h;
 };
 
-Block BlockAt(int i) { return {-24.f + static_cast<float>(i % 25) * 2.f, 2.f + static_cast<float>(i / 25) * 3.f, 1, 1}; }
+Block BlockAt(int i) {
+  return {-24.f + static_cast<float>(i % 25) * 2.f, 2.f + static_cast<float>(i / 25) * 3.f, 1, 1};
+}
 
 // Runs back and forth between the wall and the far end of the ground.
 float RunSpeed(int step) { return (step / 200) % 2 == 0 ? 5.f : -5.f; }

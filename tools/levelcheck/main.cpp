@@ -94,7 +94,8 @@ void FindLevelList(const nlohmann::json& node, std::vector<std::string>& out) {
 
 // The Game scene must play exactly level01.tmj, level02.tmj, ... in that order: a level file that
 // is not listed is never played, and one listed out of order is played as the wrong level number.
-void CheckPlayOrder(const std::string& content, const std::vector<std::string>& files, std::vector<std::string>& problems) {
+void CheckPlayOrder(const std::string& content, const std::vector<std::string>& files,
+                    std::vector<std::string>& problems) {
   const fs::path scene = fs::path(content) / "scenes" / "Game.json";
   std::ifstream in(scene);
   if (!in) return;  // a content folder without the game scene (tests' own maps)
@@ -104,13 +105,17 @@ void CheckPlayOrder(const std::string& content, const std::vector<std::string>& 
   for (size_t i = 0; i < files.size(); ++i) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "levels/level%02zu.tmj", i + 1);
-    if (files[i] != expected) problems.push_back(files[i] + ": level files must be numbered level01.tmj, level02.tmj, ... without gaps (expected " + expected + ")");
+    if (files[i] != expected)
+      problems.push_back(files[i] +
+                         ": level files must be numbered level01.tmj, level02.tmj, ... without gaps (expected " +
+                         expected + ")");
   }
   if (listed != files) {
     std::string have, want;
     for (const std::string& l : listed) have += " " + l;
     for (const std::string& f : files) want += " " + f;
-    problems.push_back(scene.string() + ": the LevelLoader's levels must list every level file in order;\n  listed:" + have + "\n  files: " + want);
+    problems.push_back(scene.string() + ": the LevelLoader's levels must list every level file in order;\n  listed:" +
+                       have + "\n  files: " + want);
   }
 }
 

@@ -47,12 +47,18 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage();
     std::string value = argv[++i];
     try {
-      if (arg == "--level") level = std::stoi(value);
-      else if (arg == "--input") input = value;
-      else if (arg == "--seconds") seconds = std::stod(value);
-      else if (arg == "--every") every = std::stod(value);
-      else if (arg == "--content") content = value;
-      else return Usage();
+      if (arg == "--level")
+        level = std::stoi(value);
+      else if (arg == "--input")
+        input = value;
+      else if (arg == "--seconds")
+        seconds = std::stod(value);
+      else if (arg == "--every")
+        every = std::stod(value);
+      else if (arg == "--content")
+        content = value;
+      else
+        return Usage();
     } catch (const std::exception&) {
       return Usage();
     }

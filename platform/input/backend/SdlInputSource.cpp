@@ -15,73 +15,136 @@ Key FromKeycode(SDL_Keycode sym) {
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (sym - SDLK_0));
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
   switch (sym) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_MINUS: return Key::Minus;
-    case SDLK_EQUALS: return Key::Equals;
-    case SDLK_LEFTBRACKET: return Key::LeftBracket;
-    case SDLK_RIGHTBRACKET: return Key::RightBracket;
-    case SDLK_SEMICOLON: return Key::Semicolon;
-    case SDLK_QUOTE: return Key::Quote;
-    case SDLK_COMMA: return Key::Comma;
-    case SDLK_PERIOD: return Key::Period;
-    case SDLK_SLASH: return Key::Slash;
-    case SDLK_BACKSLASH: return Key::Backslash;
-    case SDLK_BACKQUOTE: return Key::Backquote;
-    default: return Key::None;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_INSERT:
+      return Key::Insert;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_MINUS:
+      return Key::Minus;
+    case SDLK_EQUALS:
+      return Key::Equals;
+    case SDLK_LEFTBRACKET:
+      return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+      return Key::RightBracket;
+    case SDLK_SEMICOLON:
+      return Key::Semicolon;
+    case SDLK_QUOTE:
+      return Key::Quote;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_SLASH:
+      return Key::Slash;
+    case SDLK_BACKSLASH:
+      return Key::Backslash;
+    case SDLK_BACKQUOTE:
+      return Key::Backquote;
+    default:
+      return Key::None;
   }
 }
 
 Key FromControllerButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::GamepadSouth;
-    case SDL_CONTROLLER_BUTTON_B: return Key::GamepadEast;
-    case SDL_CONTROLLER_BUTTON_X: return Key::GamepadWest;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::GamepadNorth;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::GamepadBack;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return Key::GamepadGuide;
-    case SDL_CONTROLLER_BUTTON_START: return Key::GamepadStart;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::GamepadLeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::GamepadRightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::GamepadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::GamepadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::GamepadDpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::GamepadDpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::GamepadDpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::GamepadDpadRight;
-    default: return Key::None;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::GamepadSouth;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::GamepadEast;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::GamepadWest;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::GamepadNorth;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::GamepadBack;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return Key::GamepadGuide;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return Key::GamepadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return Key::GamepadRightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::GamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::GamepadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::GamepadDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::GamepadDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::GamepadDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::GamepadDpadRight;
+    default:
+      return Key::None;
   }
 }
 
 void FeedControllerAxis(Input& input, Uint8 axis, Sint16 raw) {
   float v = std::clamp(static_cast<float>(raw) / 32767.f, -1.f, 1.f);
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: input.FeedGamepadAxis(GamepadAxis::LeftX, v); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: input.FeedGamepadAxis(GamepadAxis::LeftY, -v); break;  // ours is y up
-    case SDL_CONTROLLER_AXIS_RIGHTX: input.FeedGamepadAxis(GamepadAxis::RightX, v); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: input.FeedGamepadAxis(GamepadAxis::RightY, -v); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.FeedGamepadAxis(GamepadAxis::LeftTrigger, std::max(v, 0.f)); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.FeedGamepadAxis(GamepadAxis::RightTrigger, std::max(v, 0.f)); break;
-    default: break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      input.FeedGamepadAxis(GamepadAxis::LeftX, v);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      input.FeedGamepadAxis(GamepadAxis::LeftY, -v);
+      break;  // ours is y up
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      input.FeedGamepadAxis(GamepadAxis::RightX, v);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      input.FeedGamepadAxis(GamepadAxis::RightY, -v);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      input.FeedGamepadAxis(GamepadAxis::LeftTrigger, std::max(v, 0.f));
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      input.FeedGamepadAxis(GamepadAxis::RightTrigger, std::max(v, 0.f));
+      break;
+    default:
+      break;
   }
 }
 

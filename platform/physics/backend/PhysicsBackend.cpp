@@ -31,9 +31,12 @@ Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(BodyType t) {
   switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: break;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Static:
+      break;
   }
   return b2_staticBody;
 }
@@ -244,7 +247,8 @@ void PhysicsBackend::DestroyBody(PhysicsBody* pb) {
   if (it != bodies_.end()) bodies_.erase(it);
 }
 
-PhysicsBackend::ShapeFrame PhysicsBackend::FrameOf(const Collider& c, const PhysicsBody& pb, const PhysicsPose& bodyPose) {
+PhysicsBackend::ShapeFrame PhysicsBackend::FrameOf(const Collider& c, const PhysicsBody& pb,
+                                                   const PhysicsPose& bodyPose) {
   if (&c.object() == pb.object) return {{}, 0, bodyPose.scale};
   PhysicsPose own = ReadPose(c.transform());
   Vector2 d = own.position - bodyPose.position;
@@ -270,8 +274,7 @@ void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
   c.BuildShapes(sink, s);
   if (sink.reason() && !c.reportedInvalid_) {
     c.reportedInvalid_ = true;
-    c.log().Error(c.type().name + " on '" + c.object().name() + "': " + sink.reason() +
-                  "; that shape is left out");
+    c.log().Error(c.type().name + " on '" + c.object().name() + "': " + sink.reason() + "; that shape is left out");
   }
 }
 
@@ -563,7 +566,8 @@ void PhysicsBackend::SyncAfterStep() {
         if (own.SqrLength() > 0 || ownAngular != 0) WriteBack(pb);
         break;
       }
-      case b2_staticBody: break;
+      case b2_staticBody:
+        break;
     }
   }
 }

@@ -10,7 +10,8 @@ std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height
     return nullptr;
   };
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-    return fail("an offscreen surface of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is not possible");
+    return fail("an offscreen surface of " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels is not possible");
   std::unique_ptr<OffscreenBackend> backend(new OffscreenBackend());
   backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!backend->surface_) return fail(std::string("cannot make the offscreen surface: ") + SDL_GetError());

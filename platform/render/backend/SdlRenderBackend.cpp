@@ -166,7 +166,7 @@ size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
 }
 
 SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key,
-                                              bool& opaque) {
+                                               bool& opaque) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
     opaque = it->second.opaque;
@@ -304,7 +304,8 @@ void SdlRenderBackend::DrawPlaceholder(const std::array<Vector2, 4>& c) {
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_Color magenta{255, 0, 255, 255};
   SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, magenta, {0, 0}};
+  for (int i = 0; i < 4; ++i)
+    vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, magenta, {0, 0}};
   SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
 }
 

@@ -155,9 +155,7 @@ int SpriteImage::BucketFor(float scale) {
   return std::clamp(b, kMinBucket, kMaxBucket);
 }
 
-float SpriteImage::BucketScale(int bucket) {
-  return std::exp2(static_cast<float>(bucket) / kBucketsPerOctave);
-}
+float SpriteImage::BucketScale(int bucket) { return std::exp2(static_cast<float>(bucket) / kBucketsPerOctave); }
 
 uint64_t SpriteImage::Rasterizations() { return gRasterizations.load(); }
 
@@ -171,8 +169,7 @@ const SpriteImage::Raster* SpriteImage::RasterFor(float scale) {
   if (svg_.empty()) return rasters_.empty() ? nullptr : rasters_.front().get();
   int bucket = BucketFor(scale);
   // Keep the larger side within the cap by stepping down whole buckets.
-  while (bucket > kMinBucket &&
-         std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(kMaxRasterSide))
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(kMaxRasterSide))
     --bucket;
   for (auto& r : rasters_)
     if (r->bucket == bucket) return r->surface ? r.get() : nullptr;

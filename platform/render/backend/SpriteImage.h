@@ -1,8 +1,8 @@
 #pragma once
 // The pixels behind one image file: a PNG decoded once, or an SVG kept as text and rasterised at
 // the sizes the screen asks for, each size once, on first draw (an SVG that declares its width
-// and height in whole pixels is not rasterised at load; other SVGs are, to learn their size). Shared by every sprite and every back end that
-// names the file. Back-end header: only the render back-end sources include it.
+// and height in whole pixels is not rasterised at load; other SVGs are, to learn their size). Shared by every sprite
+// and every back end that names the file. Back-end header: only the render back-end sources include it.
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -14,9 +14,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
   backend->videoStarted_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width > 0 ? options.width : 1280,
-                                      options.height > 0 ? options.height : 720, flags);
+  backend->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width > 0 ? options.width : 1280, options.height > 0 ? options.height : 720, flags);
   if (!backend->window_) return fail("cannot open a window");
   backend->fullscreen_ = options.fullscreen;
   // Flags 0 lets SDL take the first driver that works (accelerated ones come first, and

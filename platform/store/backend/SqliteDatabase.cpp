@@ -109,9 +109,8 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
     return std::move(result);
   };
 
-  int code =
-      sqlite3_open_v2(file.c_str(), &handles->db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int code = sqlite3_open_v2(file.c_str(), &handles->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, handles->Message(code));
   sqlite3_busy_timeout(handles->db, 500);
 
@@ -123,8 +122,7 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
     if (code != SQLITE_ROW) return fail(code, handles->Message(code));
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
     if (!verdict || std::string_view(verdict) != "ok")
-      return fail(SQLITE_CORRUPT,
-                  std::string("integrity check failed: ") + (verdict ? verdict : "?"));
+      return fail(SQLITE_CORRUPT, std::string("integrity check failed: ") + (verdict ? verdict : "?"));
   }
 
   const bool readOnly = sqlite3_db_readonly(handles->db, "main") == 1;
@@ -149,8 +147,7 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
       if (sqlite3_column_type(select.stmt, 0) == SQLITE_NULL) continue;
       Row row;
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-      row.key.assign(text ? text : "",
-                     static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 0)));
+      row.key.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 0)));
       row.isInteger = sqlite3_column_type(select.stmt, 1) == SQLITE_INTEGER;
       if (row.isInteger) row.value = sqlite3_column_int64(select.stmt, 1);
       result.rows.push_back(std::move(row));
@@ -164,8 +161,7 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
     return result;
   }
 
-  code = sqlite3_prepare_v3(handles->db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &handles->upsert,
-                            nullptr);
+  code = sqlite3_prepare_v3(handles->db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &handles->upsert, nullptr);
   if (code != SQLITE_OK) return fail(code, handles->Message(code));
 
   result.status = OpenStatus::Ok;

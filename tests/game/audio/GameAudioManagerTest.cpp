@@ -1,7 +1,6 @@
-#include "game/audio/GameAudioManager.h"
-
 #include <gtest/gtest.h>
 
+#include "game/audio/GameAudioManager.h"
 #include "game/flow/Preferences.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -67,7 +66,7 @@ TEST_F(GameAudioManagerTest, StoredSwitchesMuteEachSourceAndMusicRunsOnWhileMute
   Preferences::SetMusicState(*world, 1);
   player->CheckPreferences();
   EXPECT_FALSE(player->musicSource->mute());
-  EXPECT_GT(before, 0.9f);  // the muted track ran on
+  EXPECT_GT(before, 0.9f);                                  // the muted track ran on
   EXPECT_NEAR(player->musicSource->time(), before, 0.02f);  // and unmutes where it is, not restarted
   EXPECT_EQ(device->plays().size(), 3u);
 

@@ -1,16 +1,14 @@
-#include "game/camera/CameraController.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "game/camera/CameraController.h"
+#include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tests/support/AllocationCounter.h"
-
-#include "game/player/PlayerMovement.h"
 #include "tests/support/FakeBindContext.h"
 
 namespace bv {
@@ -45,7 +43,7 @@ TEST_F(CameraControllerTest, StartAppliesSceneSettingsAndFollowsWithOffsetAtFixe
   controller->cameraSettings = {{-4, 3, -10}, 6};
   controller->minCamSize = 6;
   player->transform().setPosition({10, 0, 7});  // the character's depth must not leak in
-  world.Frame(0);  // start only: a zero-length frame does not move the camera
+  world.Frame(0);                               // start only: a zero-length frame does not move the camera
   EXPECT_TRUE(controller->isFollow);
   EXPECT_EQ(cameraPosition(), (Vector3{-4, 3, -10}));
   EXPECT_EQ(camera->orthographicSize, 6);
@@ -183,7 +181,8 @@ TEST_F(CameraControllerTest, SettingsBindFromContentObject) {
   FakeBind ctx(world);
   const FieldInfo* field = CameraController::StaticType().FindField("cameraSettings");
   ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(field->read(*controller, nlohmann::json::parse(R"({"cameraPosition": [1, 2, -10], "cameraSize": 4.5})"), ctx));
+  ASSERT_TRUE(
+      field->read(*controller, nlohmann::json::parse(R"({"cameraPosition": [1, 2, -10], "cameraSize": 4.5})"), ctx));
   EXPECT_EQ(controller->cameraSettings, (CameraSettings{{1, 2, -10}, 4.5f}));
   ASSERT_TRUE(field->read(*controller, nlohmann::json::parse(R"({"cameraSize": 3})"), ctx));
   EXPECT_EQ(controller->cameraSettings, (CameraSettings{{1, 2, -10}, 3}));

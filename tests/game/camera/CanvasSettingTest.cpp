@@ -1,7 +1,6 @@
-#include "game/camera/CanvasSetting.h"
-
 #include <gtest/gtest.h>
 
+#include "game/camera/CanvasSetting.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -15,13 +14,10 @@ TEST(CanvasSettingTest, MatchByRoundedAspect) {
     float aspect, match;
   };
   const Case cases[] = {
-      {1080, 1920, 0.56f, 0.5f},  // portrait phone
-      {720, 1080, 0.67f, 0.5f},
-      {695, 1000, 0.69f, 0.5f},   // 0.695 is just below the half in binary
-      {697, 1000, 0.70f, 0.f},    // rounds up onto the threshold
-      {7, 10, 0.70f, 0.f},
-      {768, 1024, 0.75f, 0.f},
-      {1920, 1080, 1.78f, 0.f},   // any landscape screen
+      {1080, 1920, 0.56f, 0.5f},                            // portrait phone
+      {720, 1080, 0.67f, 0.5f},  {695, 1000, 0.69f, 0.5f},  // 0.695 is just below the half in binary
+      {697, 1000, 0.70f, 0.f},                              // rounds up onto the threshold
+      {7, 10, 0.70f, 0.f},       {768, 1024, 0.75f, 0.f},  {1920, 1080, 1.78f, 0.f},  // any landscape screen
       {1, 1, 1.f, 0.f},
   };
   for (const Case& c : cases) {

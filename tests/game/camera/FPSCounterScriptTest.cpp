@@ -1,10 +1,9 @@
-#include "game/camera/FPSCounterScript.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/camera/FPSCounterScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 

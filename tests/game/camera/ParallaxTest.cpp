@@ -1,11 +1,10 @@
-#include "game/camera/Parallax.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/camera/Parallax.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
@@ -127,7 +126,8 @@ TEST_F(ParallaxTest, OrientationBindsByNameOrNumber) {
   EXPECT_TRUE(FieldCodec<ParallaxOrientation>::Read(o, 1, ctx));
   EXPECT_EQ(o, ParallaxOrientation::CanMoveHorizontal);
   EXPECT_TRUE(ctx.errors.empty());
-  for (const nlohmann::json& bad : {nlohmann::json(3), nlohmann::json(-1), nlohmann::json("Diagonal"), nlohmann::json(true)})
+  for (const nlohmann::json& bad :
+       {nlohmann::json(3), nlohmann::json(-1), nlohmann::json("Diagonal"), nlohmann::json(true)})
     EXPECT_FALSE(FieldCodec<ParallaxOrientation>::Read(o, bad, ctx)) << bad.dump();
   EXPECT_EQ(ctx.errors.size(), 4u);
   EXPECT_EQ(o, ParallaxOrientation::CanMoveHorizontal);

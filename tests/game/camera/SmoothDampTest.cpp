@@ -1,8 +1,8 @@
-#include "game/camera/SmoothDamp.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "game/camera/SmoothDamp.h"
 
 namespace bv {
 namespace {
@@ -16,11 +16,10 @@ struct Approach {
 // whole run must settle on the target well within a few smoothing times.
 TEST(SmoothDampTest, ApproachesWithoutOvershootAndSettles) {
   const Approach cases[] = {
-      {{0, 0, 0}, {10, -4, 0}, 0.4f, 1.f / 60},
-      {{-3, 2, -10}, {5, 2, -10}, 0.1f, 1.f / 30},
-      {{100, 0, 0}, {0, 0, 0}, 0.4f, 0.25f},      // long frames
-      {{1, 1, 1}, {2, 2, 2}, 0.f, 1.f / 60},      // smoothing time floored, not divided by
-      {{0, 0, 0}, {1, 0, 0}, 0.05f, 1.f / 3},     // step overshoots: lands on the target
+      {{0, 0, 0}, {10, -4, 0}, 0.4f, 1.f / 60}, {{-3, 2, -10}, {5, 2, -10}, 0.1f, 1.f / 30},
+      {{100, 0, 0}, {0, 0, 0}, 0.4f, 0.25f},   // long frames
+      {{1, 1, 1}, {2, 2, 2}, 0.f, 1.f / 60},   // smoothing time floored, not divided by
+      {{0, 0, 0}, {1, 0, 0}, 0.05f, 1.f / 3},  // step overshoots: lands on the target
   };
   for (const Approach& c : cases) {
     SCOPED_TRACE(testing::Message() << "to " << c.to.x << " smooth " << c.smoothTime << " dt " << c.dt);

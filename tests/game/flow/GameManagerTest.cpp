@@ -1,9 +1,8 @@
-#include "game/flow/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
 #include "tests/game/flow/FlowTestScene.h"

@@ -1,10 +1,9 @@
-#include "game/flow/LevelLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "game/flow/LevelLoader.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Preferences.h"
 #include "game/level/PortalStart.h"
@@ -25,8 +24,8 @@ TEST(LevelLoaderTest, ChoosesTheLevelFromTheStoredProgress) {
     const char* what;
     int level, current, count;
     bool restart;
-    int expect;          // kDrawn: the random branch
-    bool expectStored;   // the choice becomes "CurrentLevel"
+    int expect;         // kDrawn: the random branch
+    bool expectStored;  // the choice becomes "CurrentLevel"
   };
   const Case cases[] = {
       {"fresh progress", 0, 0, 5, false, 0, false},
@@ -112,7 +111,8 @@ class LevelLoadTest : public ::testing::Test {
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;
     for (const auto& l : scene->log.History())
-      if (l.find("sync") != std::string::npos || l.find("Load") != std::string::npos || l.find("Event") != std::string::npos)
+      if (l.find("sync") != std::string::npos || l.find("Load") != std::string::npos ||
+          l.find("Event") != std::string::npos)
         out.push_back(l);
     return out;
   }
@@ -134,8 +134,9 @@ class LevelLoadTest : public ::testing::Test {
 
 TEST_F(LevelLoadTest, LoadedLevelIsPlacedHandedOverAndStartsThePlayerAtThePortal) {
   Start({"levels/one.json"});
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Async Load called", "async operation handle completed",
-                                               "async operation handle status succeeded", "StartEvent:Brenvolt:Level 1"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"Async Load called", "async operation handle completed",
+                                      "async operation handle status succeeded", "StartEvent:Brenvolt:Level 1"}));
   ASSERT_TRUE(scene->loader->level);
   EXPECT_EQ(scene->loader->level->name(), "LevelOne");
   ASSERT_TRUE(scene->game->levelManager);

@@ -174,8 +174,8 @@ TEST(LevelElementsTest, TheCharactersMagnetPullsInTheCoinsWithinItsRadiusOnlyWhi
   s.world->CommitBatch();
   field->SetActive(false);
   s.MoveTo(20);
-  Ref<SceneObject> near = &s.Element<Coin>("Near", 24)->object();   // inside the circle
-  Ref<SceneObject> far = &s.Element<Coin>("Far", 27)->object();     // outside it
+  Ref<SceneObject> near = &s.Element<Coin>("Near", 24)->object();  // inside the circle
+  Ref<SceneObject> far = &s.Element<Coin>("Far", 27)->object();    // outside it
   s.Seconds(1);
   EXPECT_TRUE(near->activeSelf()) << "a magnet that is off pulls nothing";
   EXPECT_EQ(Static::CurrentCoins, 0);

@@ -1,7 +1,6 @@
-#include "game/player/InputKeyboard.h"
-
 #include <gtest/gtest.h>
 
+#include "game/player/InputKeyboard.h"
 #include "game/player/PlayerInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

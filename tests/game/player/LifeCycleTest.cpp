@@ -92,7 +92,6 @@ TEST_F(LifeCycleTest, ReviveRestsAtTheCheckpointWithItsColliderBackAndTheOldGrou
   EXPECT_NEAR(player->lastGroundPosition.y, lastGround.y, 1e-4f);  // not changed by the revive
   Seconds(1);
   EXPECT_FALSE(player->isDead);
-
 }
 
 TEST_F(LifeCycleTest, VictoryStopsTheCharacterAndTakesOverAfterPointEightSeconds) {

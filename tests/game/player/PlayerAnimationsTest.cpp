@@ -1,11 +1,10 @@
 // The animation driver on the shipped player: what it copies each frame, what death, revive and
 // victory fire, how it fails without its collaborators, and a ledge climb that only the climb-up
 // animation's end hands back to the player.
-#include "game/player/PlayerAnimations.h"
-
 #include <set>
 #include <string>
 
+#include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/anim/Animator.h"
@@ -131,8 +130,10 @@ TEST_F(PlayerAnimationsTest, ALedgeGrabHandsControlBackOnlyWhenTheClimbUpAnimati
   for (int i = 0; i < 120 && released < 0; ++i) {
     Frames(1);
     seen.insert(State());
-    if (!movement->isHanging) released = world().time().time() - grabbed;
-    else EXPECT_TRUE(movement->stopUpdates);
+    if (!movement->isHanging)
+      released = world().time().time() - grabbed;
+    else
+      EXPECT_TRUE(movement->stopUpdates);
   }
   EXPECT_TRUE(seen.count("Hang") && seen.count("ClimbUp"));
   // The 0.3 s hang, then the 0.7 s climb-up ends with ResetUpdates.

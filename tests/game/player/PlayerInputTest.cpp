@@ -1,9 +1,8 @@
-#include "game/player/PlayerInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/player/PlayerInput.h"
 #include "game/player/Thumbstick.h"
 #include "game/player/TouchButton.h"
 #include "platform/core/Log.h"
@@ -33,7 +32,8 @@ struct PlayerInputFixture : ::testing::Test {
   void Frame() { world.Frame(1.0 / 60); }
   // A stick deflection that GetAxis reports as v (the input's dead zone rescales it).
   void Stick(float v) {
-    float raw = v == 0 ? 0 : std::copysign(std::fabs(v) * (1 - bv::Input::kStickDeadZone) + bv::Input::kStickDeadZone, v);
+    float raw =
+        v == 0 ? 0 : std::copysign(std::fabs(v) * (1 - bv::Input::kStickDeadZone) + bv::Input::kStickDeadZone, v);
     input.FeedGamepadAxis(bv::GamepadAxis::LeftX, raw);
   }
 };
@@ -51,8 +51,8 @@ TEST_F(PlayerInputFixture, OperationsWriteTheirLinesAndValues) {
   EXPECT_TRUE(player->jumpHeld && player->jumpPressed);
   player->OnJumpUp();
   EXPECT_FALSE(player->jumpHeld || player->jumpPressed);
-  EXPECT_EQ(capture.Lines(),
-            (std::vector<std::string>{"Right pressed", "Left pressed", "No Direction", "Jump pressed", "Jump Unpressed"}));
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Right pressed", "Left pressed", "No Direction", "Jump pressed",
+                                                       "Jump Unpressed"}));
   for (const char* op : {"OnRightPressed", "OnLeftPressed", "NoDirection", "OnJumpDown", "OnJumpUp"})
     EXPECT_TRUE(bv::PlayerInput::StaticType().FindOperation(op)) << op;
   for (const char* f : {"testTouchControlsInEditor", "thumbstick", "jumpButton"})
@@ -130,7 +130,7 @@ TEST_F(PlayerInputFixture, TouchMergeRunsOnlyOnPhonesOrWhenAskedFor) {
   input.setMobilePlatform(true);
   player->OnJumpUp();
   bv::PlayerInputTestAccess::TouchMerge(*player);
-  EXPECT_EQ(player->horizontal, 2);  // the merge itself does not clamp; the frame update does
+  EXPECT_EQ(player->horizontal, 2);   // the merge itself does not clamp; the frame update does
   EXPECT_FALSE(player->jumpPressed);  // the press was consumed before
   EXPECT_TRUE(player->jumpHeld);
 }

@@ -1,9 +1,8 @@
 // The character's movement core, played on the real player prefab in small levels built in code.
-#include "game/player/PlayerMovement.h"
-
 #include <algorithm>
 
 #include "game/player/PlayerInput.h"
+#include "game/player/PlayerMovement.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/RuntimeFixture.h"

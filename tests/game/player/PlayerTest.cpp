@@ -1,6 +1,5 @@
 // The simple keyboard controller and the platform carry.
 #include "game/player/Player.h"
-
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/support/RuntimeFixture.h"

@@ -1,9 +1,8 @@
-#include "game/player/Thumbstick.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/player/Thumbstick.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -38,9 +37,15 @@ TEST(ThumbstickDeadZone, MultipliesByTheDeflectionItself) {
     float v, deadZone, expected;
   };
   const Case cases[] = {
-      {0.5f, 0.25f, 0.5f * 0.25f / 0.75f}, {-0.5f, 0.25f, -0.5f * 0.25f / 0.75f},
-      {0.2f, 0.25f, 0}, {0.25f, 0.25f, 0}, {1, 0.25f, 1}, {-1, 0.25f, -1},
-      {0.5f, 0, 0.25f}, {1, 1, 1}, {0.9f, 1, 0},
+      {0.5f, 0.25f, 0.5f * 0.25f / 0.75f},
+      {-0.5f, 0.25f, -0.5f * 0.25f / 0.75f},
+      {0.2f, 0.25f, 0},
+      {0.25f, 0.25f, 0},
+      {1, 0.25f, 1},
+      {-1, 0.25f, -1},
+      {0.5f, 0, 0.25f},
+      {1, 1, 1},
+      {0.9f, 1, 0},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(bv::Thumbstick::ApplyDeadZone(c.v, c.deadZone), c.expected, 1e-6) << c.v << " " << c.deadZone;
@@ -60,8 +65,8 @@ TEST_F(ThumbstickFixture, DeflectionIsNormalisedPerAxisAndClampedToTheRectangle)
     Vector2 p, direction, thumbAt;
   };
   const Case cases[] = {
-      {{320, 550}, {0, 1}, {320, 550}},      // 0.2 on x falls in the dead zone
-      {{500, 300}, {1, -1}, {400, 450}},     // outside: clamped to the corner
+      {{320, 550}, {0, 1}, {320, 550}},   // 0.2 on x falls in the dead zone
+      {{500, 300}, {1, -1}, {400, 450}},  // outside: clamped to the corner
       {{350, 525}, {0.5f * 0.25f / 0.75f, 0.5f * 0.25f / 0.75f}, {350, 525}},
   };
   stick->OnPointerDown(Event(PointerEventType::Down, 2, 300, 500));

@@ -1,7 +1,6 @@
-#include "game/player/TouchButton.h"
-
 #include <gtest/gtest.h>
 
+#include "game/player/TouchButton.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 

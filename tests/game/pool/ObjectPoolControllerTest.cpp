@@ -1,5 +1,3 @@
-#include "game/pool/ObjectPoolController.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "game/pool/InvalidOperationError.h"
+#include "game/pool/ObjectPoolController.h"
 #include "game/pool/ObjectPoolManager.h"
 #include "game/pool/PoolObjectType.h"
 #include "platform/anim/Animation.h"
@@ -132,7 +131,9 @@ TEST_F(ObjectPoolControllerTest, UseBeforeInitPoolRaisesInvalidOperation) {
   const std::vector<std::function<void()>> uses = {
       [&] { pool->Get(); },
       [&] { pool->Release(nullptr); },
-      [&] { pool->Spawn({0, 0, 0}); },
+      [&] {
+        pool->Spawn({0, 0, 0});
+      },
   };
   for (size_t i = 0; i < uses.size(); ++i) {
     try {
@@ -165,8 +166,7 @@ TEST_F(ObjectPoolControllerTest, EffectsReturnThemselvesAndSecondReturnsAreRefus
   EXPECT_FALSE(a->object().activeSelf());
   Seconds(0.3);  // the timer returns it again: the check refuses it
   bool reported = false;
-  for (const std::string& line : capture.Lines())
-    reported |= line.find("already in the pool") != std::string::npos;
+  for (const std::string& line : capture.Lines()) reported |= line.find("already in the pool") != std::string::npos;
   EXPECT_TRUE(reported);
   EXPECT_NE(pool->Spawn({0, 0, 0}), pool->Spawn({0, 0, 0}));
 

@@ -1,10 +1,9 @@
-#include "game/pool/ObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/pool/ObjectPool.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -82,7 +81,8 @@ TEST_F(ObjectPoolTest, EmptyOrBrokenPoolsHandOutNothing) {
     bool hasOriginal;
     std::string message;  // empty: none expected
   };
-  const std::vector<Case> cases = {{0, true, ""}, {-2, true, "poolCount -2 is negative"}, {3, false, "no objectToPool"}};
+  const std::vector<Case> cases = {
+      {0, true, ""}, {-2, true, "poolCount -2 is negative"}, {3, false, "no objectToPool"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     LogCapture capture(log);

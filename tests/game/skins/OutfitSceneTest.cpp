@@ -9,10 +9,10 @@
 #include "game/skins/ChangeSelectionChr.h"
 #include "game/ui/UIManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace bv {

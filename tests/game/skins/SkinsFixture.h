@@ -26,9 +26,7 @@ class SkinsFixture : public ::testing::Test {
       if (level == LogLevel::Warning) warnings.emplace_back(line);
     });
   }
-  ~SkinsFixture() override {
-    world.reset();
-  }
+  ~SkinsFixture() override { world.reset(); }
 
   static SpriteHandle Named(const std::string& name) {
     return std::make_shared<Sprite>(name, nullptr, SpriteOptions{});

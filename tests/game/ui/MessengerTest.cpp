@@ -1,9 +1,8 @@
-#include "game/ui/Messenger.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/ui/Messenger.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"

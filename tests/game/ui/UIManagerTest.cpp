@@ -1,9 +1,8 @@
-#include "game/ui/UIManager.h"
-
 #include <gtest/gtest.h>
 
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/ui/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "tests/game/flow/FlowTestScene.h"
 

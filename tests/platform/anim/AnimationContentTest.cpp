@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/ClipPlayer.h"
 #include "tests/platform/anim/AnimTestSupport.h"
 

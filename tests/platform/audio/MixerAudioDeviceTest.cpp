@@ -7,8 +7,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -18,10 +18,10 @@ const std::string kContent = BRENVOLT_SOURCE_CONTENT;
 
 // Every clip the game names, so a missing or undecodable file fails here rather than in play.
 const char* const kShippedClips[] = {
-    "audio/music_game.ogg", "audio/music_win.ogg",   "audio/music_lose.ogg",       "audio/music_menu.ogg",
-    "audio/button_click.wav", "audio/footstep.wav", "audio/jump.wav",             "audio/ground_hit.wav",
-    "audio/death.wav",      "audio/coins_drop.wav", "audio/coin.wav",             "audio/switch_trigger.wav",
-    "audio/rock.wav",       "audio/checkpoint.wav",
+    "audio/music_game.ogg",   "audio/music_win.ogg",  "audio/music_lose.ogg", "audio/music_menu.ogg",
+    "audio/button_click.wav", "audio/footstep.wav",   "audio/jump.wav",       "audio/ground_hit.wav",
+    "audio/death.wav",        "audio/coins_drop.wav", "audio/coin.wav",       "audio/switch_trigger.wav",
+    "audio/rock.wav",         "audio/checkpoint.wav",
 };
 
 std::unique_ptr<bv::MixerAudioDevice> OpenMixer(std::string& error) {

@@ -1,5 +1,3 @@
-#include "platform/content/AssetLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/content/AssetLoader.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
@@ -54,7 +53,8 @@ class AssetLoaderTest : public ::testing::Test {
 };
 
 TEST_F(AssetLoaderTest, PrefabLoadCompletesOnTheMainThreadReadyToInstantiate) {
-  files.Write("prefabs/Level.json", R"({"name": "Level", "components": [{"type": "ContentProbe", "settings": {"count": 4}}]})");
+  files.Write("prefabs/Level.json",
+              R"({"name": "Level", "components": [{"type": "ContentProbe", "settings": {"count": 4}}]})");
   Gate gate;
   AssetLoader loader(files.root(), gate.Reader());
   ContentLibrary library(files.root());
@@ -167,7 +167,8 @@ TEST_F(AssetLoaderTest, WorldAndLoaderCanGoWhileALoadIsInFlight) {
     World world(log);
     world.AddSystem(&loader);
     auto* owner = world.CreateObject("LevelLoader")->AddComponent<ContentProbe>();
-    loader.Load("levels/Level.tmj", [&calls, owner](AssetHandle&) { calls += owner->count + 1; }, owner);
+    loader.Load(
+        "levels/Level.tmj", [&calls, owner](AssetHandle&) { calls += owner->count + 1; }, owner);
     gate.WaitEntered();
   }
   gate.Open();

@@ -1,9 +1,8 @@
-#include "platform/content/ContentLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -117,40 +116,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"MalformedJson", R"({"objects": [)" OK_OBJECT R"(,})", nullptr, nullptr,
                   "content/scenes/S.json: malformed JSON: parse error at line 1"},
-        ErrorCase{"UnknownComponent", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "components": [{"type": "Nope"}]}]})",
-                  nullptr, nullptr, "content/scenes/S.json: objects/A/components/Nope: unknown component type 'Nope'"},
+        ErrorCase{"UnknownComponent",
+                  R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "components": [{"type": "Nope"}]}]})", nullptr,
+                  nullptr, "content/scenes/S.json: objects/A/components/Nope: unknown component type 'Nope'"},
         ErrorCase{"UnknownSetting",
                   R"({"objects": [)" OK_OBJECT
                   R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"sped": 1}}]}]})",
                   nullptr, nullptr,
                   "content/scenes/S.json: objects/A/components/ContentProbe/settings/sped: unknown setting 'sped'"},
-        ErrorCase{"WrongValueType",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"speed": "fast"}}]}]})",
-                  nullptr, nullptr,
-                  "content/scenes/S.json: objects/A/components/ContentProbe/settings/speed: expected a number, found string"},
-        ErrorCase{"DanglingId",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"other": {"ref": "ghost"}}}]}]})",
-                  nullptr, nullptr,
-                  "content/scenes/S.json: objects/A/components/ContentProbe/settings/other: no object with id 'ghost'"},
-        ErrorCase{"DanglingPath",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"other": "Fine/Missing"}}]}]})",
-                  nullptr, nullptr, "settings/other: no object at path 'Fine/Missing' in this file"},
-        ErrorCase{"MissingComponentOnReference",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "A", "children": [{"name": "Bare"}], "components": [{"type": "ContentProbe", "settings": {"peer": "A/Bare"}}]}]})",
-                  nullptr, nullptr, "settings/peer: object 'Bare' has no ContentProbe"},
-        ErrorCase{"UnknownLayer", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "layer": "Nowhere"}]})", nullptr, nullptr,
-                  "content/scenes/S.json: objects/A/layer: unknown layer 'Nowhere'"},
+        ErrorCase{
+            "WrongValueType",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"speed": "fast"}}]}]})",
+            nullptr, nullptr,
+            "content/scenes/S.json: objects/A/components/ContentProbe/settings/speed: expected a number, found string"},
+        ErrorCase{
+            "DanglingId",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"other": {"ref": "ghost"}}}]}]})",
+            nullptr, nullptr,
+            "content/scenes/S.json: objects/A/components/ContentProbe/settings/other: no object with id 'ghost'"},
+        ErrorCase{
+            "DanglingPath",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "A", "components": [{"type": "ContentProbe", "settings": {"other": "Fine/Missing"}}]}]})",
+            nullptr, nullptr, "settings/other: no object at path 'Fine/Missing' in this file"},
+        ErrorCase{
+            "MissingComponentOnReference",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "A", "children": [{"name": "Bare"}], "components": [{"type": "ContentProbe", "settings": {"peer": "A/Bare"}}]}]})",
+            nullptr, nullptr, "settings/peer: object 'Bare' has no ContentProbe"},
+        ErrorCase{"UnknownLayer", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "layer": "Nowhere"}]})", nullptr,
+                  nullptr, "content/scenes/S.json: objects/A/layer: unknown layer 'Nowhere'"},
         ErrorCase{"MissingPrefab", R"({"objects": [)" OK_OBJECT R"(, {"name": "P", "prefab": "prefabs/Nope.json"}]})",
                   nullptr, nullptr, "content/scenes/S.json: objects/P: missing prefab file 'prefabs/Nope.json'"},
         ErrorCase{"PrefabCycle", R"({"objects": [)" OK_OBJECT R"(, {"name": "P", "prefab": "prefabs/A.json"}]})",
                   R"({"name": "A", "children": [{"prefab": "prefabs/B.json"}]})",
                   R"({"name": "B", "children": [{"name": "Loop", "prefab": "prefabs/A.json"}]})",
                   "content/prefabs/B.json: B/Loop: prefab cycle: prefabs/A.json -> prefabs/B.json -> prefabs/A.json"},
-        ErrorCase{"BadValueInsidePrefab", R"({"objects": [)" OK_OBJECT R"(, {"name": "P", "prefab": "prefabs/A.json"}]})",
+        ErrorCase{"BadValueInsidePrefab",
+                  R"({"objects": [)" OK_OBJECT R"(, {"name": "P", "prefab": "prefabs/A.json"}]})",
                   R"({"name": "A", "components": [{"type": "ContentProbe", "settings": {"count": "x"}}]})", nullptr,
                   "content/prefabs/A.json: A/components/ContentProbe/settings/count: expected an integer, found string "
                   "(instance at content/scenes/S.json: objects/P)"},
@@ -159,27 +164,30 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(, {"name": "P", "prefab": "prefabs/A.json", "components": [{"type": "ContentMarker"}]}]})",
                   R"({"name": "A", "components": [{"type": "ContentProbe"}]})", nullptr,
                   "objects/P/components/ContentMarker: prefab 'prefabs/A.json' has no ContentMarker to override"},
-        ErrorCase{"UnknownKey", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "positon": [1, 2]}]})", nullptr, nullptr,
-                  "content/scenes/S.json: objects/A: unknown key 'positon'"},
-        ErrorCase{"OverridePathNotInPrefab",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body/Eye", "components": []}]}]})",
-                  R"({"name": "A", "children": [{"name": "Body", "children": [{"name": "Ear"}]}]})", nullptr,
-                  "content/scenes/S.json: objects/P/overrides/Body/Eye: prefab 'prefabs/A.json' has no object at 'Body/Eye'"},
+        ErrorCase{"UnknownKey", R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "positon": [1, 2]}]})", nullptr,
+                  nullptr, "content/scenes/S.json: objects/A: unknown key 'positon'"},
+        ErrorCase{
+            "OverridePathNotInPrefab",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body/Eye", "components": []}]}]})",
+            R"({"name": "A", "children": [{"name": "Body", "children": [{"name": "Ear"}]}]})", nullptr,
+            "content/scenes/S.json: objects/P/overrides/Body/Eye: prefab 'prefabs/A.json' has no object at 'Body/Eye'"},
         // An unnamed instance is placed by its prefab root's name.
-        ErrorCase{"OverrideOfAbsentComponentBelow",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [{"type": "ContentMarker"}]}]}]})",
-                  R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
-                  "content/scenes/S.json: objects/A/overrides/Body/components/ContentMarker: object 'Body' of prefab "
-                  "'prefabs/A.json' has no ContentMarker to override"},
-        ErrorCase{"BadValueInOverride",
-                  R"({"objects": [)" OK_OBJECT
-                  R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [)"
-                  R"({"type": "ContentProbe", "settings": {"other": "P/Nope"}}]}]}]})",
-                  R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
-                  "content/scenes/S.json: objects/P/overrides/Body/components/ContentProbe/settings/other: no object at "
-                  "path 'P/Nope' in this file"},
+        ErrorCase{
+            "OverrideOfAbsentComponentBelow",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [{"type": "ContentMarker"}]}]}]})",
+            R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
+            "content/scenes/S.json: objects/A/overrides/Body/components/ContentMarker: object 'Body' of prefab "
+            "'prefabs/A.json' has no ContentMarker to override"},
+        ErrorCase{
+            "BadValueInOverride",
+            R"({"objects": [)" OK_OBJECT
+            R"(, {"name": "P", "prefab": "prefabs/A.json", "overrides": [{"path": "Body", "components": [)"
+            R"({"type": "ContentProbe", "settings": {"other": "P/Nope"}}]}]}]})",
+            R"({"name": "A", "children": [{"name": "Body", "components": [{"type": "ContentProbe"}]}]})", nullptr,
+            "content/scenes/S.json: objects/P/overrides/Body/components/ContentProbe/settings/other: no object at "
+            "path 'P/Nope' in this file"},
         ErrorCase{"OverridesOnAPlainObject",
                   R"({"objects": [)" OK_OBJECT R"(, {"name": "A", "overrides": [{"path": "B"}]}]})", nullptr, nullptr,
                   "content/scenes/S.json: objects/A/overrides: only a prefab instance has overrides"},

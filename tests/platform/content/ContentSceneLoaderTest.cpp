@@ -1,8 +1,7 @@
-#include "platform/content/ContentSceneLoader.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentSceneLoader.h"
 #include "tests/platform/content/TempContent.h"
 
 namespace bv {

@@ -28,7 +28,7 @@ TEST(SampleScene, RunsRoutinesDelayedCallsAndPrefabCopies) {
   for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
 
   // Within a frame, routines resume before delayed calls are made.
-  std::vector<std::string> expected = {"blink off", "blink on",     "spawned 1", "blink off",   "blink on",
+  std::vector<std::string> expected = {"blink off",    "blink on",  "spawned 1", "blink off",   "blink on",
                                        "blinker done", "spawned 2", "spawned 3", "spawner done"};
   EXPECT_EQ(capture.Lines(), expected);
   // The hand-placed drop expired (0.75 s) and so did the first spawned one (1.2 s after 0.5 s).

@@ -1,11 +1,12 @@
 #pragma once
 // A throw-away content folder named "content" (so messages read "content/scenes/..."), removed
 // when the test ends.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace bv::test {
 

@@ -220,8 +220,8 @@ TEST_F(TiledMapReaderTest, ListItemsGatherByNumberAndALocalPathIsRelativeToItsOr
   json objects = json::array();
   for (int id = 1; id <= 11; ++id)
     objects.push_back({{"id", id}, {"name", "M" + std::to_string(id)}, {"point", true}, {"x", 0}, {"y", 0}});
-  json props = json::array({item("TiledProbe.targets[10]", 11), item("TiledProbe.targets[2]", 3),
-                            item("TiledProbe.targets[0]", 1)});
+  json props = json::array(
+      {item("TiledProbe.targets[10]", 11), item("TiledProbe.targets[2]", 3), item("TiledProbe.targets[0]", 1)});
   objects.push_back({{"id", 20},
                      {"name", "Lift"},
                      {"type", "Probe"},
@@ -296,16 +296,19 @@ TEST_F(TiledMapReaderTest, ErrorsNameTheMapTheObjectAndTheProperty) {
                          {"polygon", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}, {{"x", 1}, {"y", 1}}}}}})),
        at + ": a polygon needs a PolygonCollider2D on prefab 'prefabs/Probe.json'"},
       {Map(probe(prop("TiledProbe.targets[first]", "object", 0))),
-       at + ": property 'TiledProbe.targets[first]': expected a list item \"Component.setting[N]\" with N a whole number"},
+       at + ": property 'TiledProbe.targets[first]': expected a list item \"Component.setting[N]\" with N a whole "
+            "number"},
       {Map(probe(json::array({{{"name", "TiledProbe.points"}, {"type", "string"}, {"value", ""}},
                               {{"name", "TiledProbe.points[0]"}, {"type", "int"}, {"value", 1}}}))),
        at + ": property 'TiledProbe.points': is given both whole and as list items"},
-      {Map(json::array({{{"id", 7},
-                         {"name", "P"},
-                         {"type", "Probe"},
-                         {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}},
-                         {"properties", json::array({{{"name", "path"}, {"type", "string"}, {"value", "TiledProbe.points"}},
-                                                     {{"name", "localPath"}, {"type", "string"}, {"value", "TiledProbe.points"}}})}}})),
+      {Map(json::array(
+           {{{"id", 7},
+             {"name", "P"},
+             {"type", "Probe"},
+             {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}}},
+             {"properties",
+              json::array({{{"name", "path"}, {"type", "string"}, {"value", "TiledProbe.points"}},
+                           {{"name", "localPath"}, {"type", "string"}, {"value", "TiledProbe.points"}}})}}})),
        at + ": property 'localPath': give either 'path' or 'localPath', not both"},
       {Map(json::array(), prop("TiledProbe.nope", "int", 1)),
        "content/levels/test.tmj: map: property 'TiledProbe.nope': unknown setting 'nope' of TiledProbe"},

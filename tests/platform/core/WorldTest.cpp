@@ -117,7 +117,8 @@ TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrame) {
   world.Frame(kFrame);
   EXPECT_FALSE(r);
   EXPECT_FALSE(childRef);
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
   EXPECT_TRUE(world.roots().empty());
 }
 

@@ -1,7 +1,4 @@
-#include "platform/input/InputScript.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
 
 namespace {
 

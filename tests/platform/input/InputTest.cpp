@@ -1,11 +1,10 @@
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputListener.h"
 
 namespace {

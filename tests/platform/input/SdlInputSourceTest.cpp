@@ -1,9 +1,8 @@
-#include "platform/input/backend/SdlInputSource.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/input/backend/SdlInputSource.h"
 
 namespace {
 

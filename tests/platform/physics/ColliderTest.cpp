@@ -1,7 +1,6 @@
-#include "platform/physics/Collider.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"

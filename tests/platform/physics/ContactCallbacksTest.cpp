@@ -56,7 +56,8 @@ TEST(TriggerCallbacks, RemovingEitherSideEndsTheContactAtOnce) {
       {"zone collider disabled", [](TriggerScene& s) { s.zone->setEnabled(false); }},
       {"player deactivated", [](TriggerScene& s) { s.player->object().SetActive(false); }},
       {"player body destroyed", [](TriggerScene& s) { s.world.DestroyImmediate(&s.player->object()); }},
-      {"zone destroyed at the frame's end", [](TriggerScene& s) {
+      {"zone destroyed at the frame's end",
+       [](TriggerScene& s) {
          s.world.Destroy(&s.zone->object());
          s.world.Frame(0);
        }},
@@ -85,7 +86,7 @@ TEST(TriggerCallbacks, FlipsTypeSwitchesAndTeleportsInsideKeepTheContact) {
     Vector3 scale = s.player->transform().localScale();
     s.player->transform().setLocalScale({-scale.x, scale.y, scale.z});
     s.MovePlayer({0.1f * static_cast<float>(i), 0});
-    s.player->SetBodyType(BodyType::Static);  // ends Box2D's contacts at once...
+    s.player->SetBodyType(BodyType::Static);   // ends Box2D's contacts at once...
     s.player->SetBodyType(BodyType::Dynamic);  // ...which begin again within the next step
     s.Step();
   }

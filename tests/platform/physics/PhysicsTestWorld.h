@@ -37,7 +37,9 @@ class ContactRecorder : public Component {
   Collision lastCollision;
 
  private:
-  void Note(const char* what, Collider& other) { Lines().push_back(object().name() + " " + what + " " + other.object().name()); }
+  void Note(const char* what, Collider& other) {
+    Lines().push_back(object().name() + " " + what + " " + other.object().name());
+  }
 };
 
 struct PhysicsTestWorld {

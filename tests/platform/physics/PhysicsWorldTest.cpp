@@ -1,5 +1,3 @@
-#include "platform/physics/PhysicsWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 namespace bv::test {
@@ -39,16 +38,88 @@ TEST_F(PhysicsQueries, RaycastReportsClosestHitWithDistancePointAndNormal) {
     Vector2 point, normal;
   };
   const Case cases[] = {
-      {"down onto the floor", {1, 2}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 2, {1, 0}, {0, 1}},
-      {"unnormalised direction", {1, 2}, {0, -7}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 2, {1, 0}, {0, 1}},
-      {"sideways into the wall", {0, 1}, {1, 0}, 5, LayerMask::Everything(), QueryTriggers::Ignore, wall, 2.5f, {2.5f, 1}, {-1, 0}},
+      {"down onto the floor",
+       {1, 2},
+       {0, -1},
+       5,
+       LayerMask::Everything(),
+       QueryTriggers::Ignore,
+       floor,
+       2,
+       {1, 0},
+       {0, 1}},
+      {"unnormalised direction",
+       {1, 2},
+       {0, -7},
+       5,
+       LayerMask::Everything(),
+       QueryTriggers::Ignore,
+       floor,
+       2,
+       {1, 0},
+       {0, 1}},
+      {"sideways into the wall",
+       {0, 1},
+       {1, 0},
+       5,
+       LayerMask::Everything(),
+       QueryTriggers::Ignore,
+       wall,
+       2.5f,
+       {2.5f, 1},
+       {-1, 0}},
       {"wall not in the mask", {0, 1}, {1, 0}, 5, groundOnly, QueryTriggers::Ignore, nullptr, 0, {}, {}},
       {"too short", {1, 2}, {0, -1}, 1.5f, LayerMask::Everything(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
-      {"origin inside the floor", {1, -0.5f}, {0, -1}, 0.2f, groundOnly, QueryTriggers::Ignore, floor, 0, {1, -0.5f}, {0, 1}},
-      {"origin inside, zero length", {1, -0.5f}, {1, 0}, 0, groundOnly, QueryTriggers::Ignore, floor, 0, {1, -0.5f}, {-1, 0}},
-      {"origin inside, not in the mask", {1, -0.5f}, {0, -1}, 0.2f, LayerMask::None(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
-      {"trigger ignored", {-3, 3}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Ignore, floor, 3, {-3, 0}, {0, 1}},
-      {"trigger included", {-3, 3}, {0, -1}, 5, LayerMask::Everything(), QueryTriggers::Collide, zone, 1.5f, {-3, 1.5f}, {0, 1}},
+      {"origin inside the floor",
+       {1, -0.5f},
+       {0, -1},
+       0.2f,
+       groundOnly,
+       QueryTriggers::Ignore,
+       floor,
+       0,
+       {1, -0.5f},
+       {0, 1}},
+      {"origin inside, zero length",
+       {1, -0.5f},
+       {1, 0},
+       0,
+       groundOnly,
+       QueryTriggers::Ignore,
+       floor,
+       0,
+       {1, -0.5f},
+       {-1, 0}},
+      {"origin inside, not in the mask",
+       {1, -0.5f},
+       {0, -1},
+       0.2f,
+       LayerMask::None(),
+       QueryTriggers::Ignore,
+       nullptr,
+       0,
+       {},
+       {}},
+      {"trigger ignored",
+       {-3, 3},
+       {0, -1},
+       5,
+       LayerMask::Everything(),
+       QueryTriggers::Ignore,
+       floor,
+       3,
+       {-3, 0},
+       {0, 1}},
+      {"trigger included",
+       {-3, 3},
+       {0, -1},
+       5,
+       LayerMask::Everything(),
+       QueryTriggers::Collide,
+       zone,
+       1.5f,
+       {-3, 1.5f},
+       {0, 1}},
       {"zero direction", {1, 2}, {0, 0}, 5, LayerMask::Everything(), QueryTriggers::Ignore, nullptr, 0, {}, {}},
   };
   for (const Case& c : cases) {
@@ -123,14 +194,37 @@ TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
   };
   const Case cases[] = {
       {"nothing", [] {}, 55.5f, 50.5f},
-      {"grandparent moves", [&] { top->transform().setLocalPosition({52, 51, 0}); }, 56.5f, 52.5f},
-      {"parent moves", [&] { middle->transform().setLocalPosition({0, -3, 0}); }, 53.5f, 52.5f},
-      {"grandparent scales", [&] { top->transform().setLocalScale({2, 2, 1}); }, 56.f, 53.f},
-      {"grandparent turns", [&] { top->transform().setLocalEulerAngles({0, 0, 90}); }, 52.f, 49.f},
-      {"grandparent turns back", [&] { top->transform().setLocalEulerAngles({0, 0, 0}); }, 56.f, 53.f},
+      {"grandparent moves",
+       [&] {
+         top->transform().setLocalPosition({52, 51, 0});
+       },
+       56.5f, 52.5f},
+      {"parent moves",
+       [&] {
+         middle->transform().setLocalPosition({0, -3, 0});
+       },
+       53.5f, 52.5f},
+      {"grandparent scales",
+       [&] {
+         top->transform().setLocalScale({2, 2, 1});
+       },
+       56.f, 53.f},
+      {"grandparent turns",
+       [&] {
+         top->transform().setLocalEulerAngles({0, 0, 90});
+       },
+       52.f, 49.f},
+      {"grandparent turns back",
+       [&] {
+         top->transform().setLocalEulerAngles({0, 0, 0});
+       },
+       56.f, 53.f},
       {"a new parent", [&] { middle->SetParent(other, false); }, 72.5f, 70.5f},
-      {"the old grandparent moves, no longer above it", [&] { top->transform().setLocalPosition({9, 9, 0}); }, 72.5f,
-       70.5f},
+      {"the old grandparent moves, no longer above it",
+       [&] {
+         top->transform().setLocalPosition({9, 9, 0});
+       },
+       72.5f, 70.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);

@@ -1,7 +1,6 @@
-#include "platform/physics/Rigidbody2D.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/physics/Rigidbody2D.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 namespace bv::test {
@@ -141,8 +140,8 @@ TEST(BodyTypeSetting, ReadsNamesAndNumbers) {
     BodyType expected;
   };
   const Case cases[] = {{"Static", true, BodyType::Static},   {"kinematic", true, BodyType::Kinematic},
-                        {2, true, BodyType::Static},           {0, true, BodyType::Dynamic},
-                        {"Floaty", false, BodyType::Dynamic},  {7, false, BodyType::Dynamic},
+                        {2, true, BodyType::Static},          {0, true, BodyType::Dynamic},
+                        {"Floaty", false, BodyType::Dynamic}, {7, false, BodyType::Dynamic},
                         {true, false, BodyType::Dynamic}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.dump());

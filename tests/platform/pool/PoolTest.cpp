@@ -1,8 +1,8 @@
-#include "platform/pool/Pool.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/pool/Pool.h"
 
 namespace bv {
 namespace {
@@ -11,7 +11,10 @@ struct Journal {
   std::vector<std::string> lines;
   int made = 0;
   Pool<int>::Hooks Hooks() {
-    return {[this] { lines.push_back("create " + std::to_string(made)); return made++; },
+    return {[this] {
+              lines.push_back("create " + std::to_string(made));
+              return made++;
+            },
             [this](int o) { lines.push_back("take " + std::to_string(o)); },
             [this](int o) { lines.push_back("return " + std::to_string(o)); },
             [this](int o) { lines.push_back("destroy " + std::to_string(o)); }};
@@ -28,8 +31,8 @@ TEST(PoolTest, HandsOutTheLastReturnedAndCreatesOnlyWhenEmpty) {
   pool.Return(b);
   EXPECT_EQ(pool.Take(), b);
   EXPECT_EQ(j.made, 2);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"create 0", "take 0", "create 1", "take 1", "return 0", "return 1",
-                                               "take 1"}));
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"create 0", "take 0", "create 1", "take 1", "return 0", "return 1", "take 1"}));
 }
 
 TEST(PoolTest, ReturnsBeyondTheMaximumAreDestroyed) {

@@ -1,20 +1,20 @@
 #pragma once
 // Small helpers shared by the render tests: a world with an offscreen back end and a renderer,
 // and a content binding context that records errors.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "tests/support/FakeBindContext.h"
 
 namespace bv::test {
@@ -41,7 +41,8 @@ struct RenderScene {
     camera->backgroundColor = Color::Black();
   }
 
-  SpriteRenderer* AddSprite(const std::string& name, const std::string& path, Vector3 at, Color color = Color::White()) {
+  SpriteRenderer* AddSprite(const std::string& name, const std::string& path, Vector3 at,
+                            Color color = Color::White()) {
     SceneObject* o = world.CreateObject(name);
     o->transform().setPosition(at);
     auto* r = o->AddComponent<SpriteRenderer>();

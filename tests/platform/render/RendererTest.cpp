@@ -30,7 +30,7 @@ TEST(RenderRenderer, SpriteIsDrawnWhereTheCameraSays) {
   EXPECT_EQ(scene.PixelAtWorld({-2.5f, 1.5f}), test::kRed);
   EXPECT_EQ(scene.PixelAtWorld({-3.2f, 1.5f}), test::kBlack);
   EXPECT_EQ(scene.PixelAtWorld({-3, -2}), test::kBlue);
-  EXPECT_EQ(scene.PixelAtWorld({-3 + 0.6f, -2}), test::kBlue);        // past the upright edge
+  EXPECT_EQ(scene.PixelAtWorld({-3 + 0.6f, -2}), test::kBlue);            // past the upright edge
   EXPECT_EQ(scene.PixelAtWorld({-3 + 0.42f, -2 + 0.42f}), test::kBlack);  // the upright corner
   EXPECT_EQ(scene.renderer.lastFrame().visible, 3);
 
@@ -53,8 +53,10 @@ TEST(RenderRenderer, MirroringByFlipNegativeScaleAndHalfTurn) {
     bool mirrored;
   };
   const Case cases[] = {
-      {"plain", false, 1, 0, false},          {"flipX", true, 1, 0, true},
-      {"negative scale", false, -1, 0, true}, {"flipX and negative scale", true, -1, 0, false},
+      {"plain", false, 1, 0, false},
+      {"flipX", true, 1, 0, true},
+      {"negative scale", false, -1, 0, true},
+      {"flipX and negative scale", true, -1, 0, false},
       {"half turn about y", false, 1, 180, true},
   };
   RenderScene scene;

@@ -103,7 +103,9 @@ TEST(RenderSprite, SvgSizeIsReadFromItsOwnWidthAndHeight) {
   };
   const Case cases[] = {
       {R"(<svg width="64" height="32">)", 64, 32},
-      {"<?xml version=\"1.0\"?>\n<!-- a coin -->\n<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width = '7px'\n height=\"9\">", 7, 9},
+      {"<?xml version=\"1.0\"?>\n<!-- a coin -->\n<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width = '7px'\n "
+       "height=\"9\">",
+       7, 9},
       {R"(<svg stroke-width="3" width="10" height="20" viewBox="0 0 1 1">)", 10, 20},
       {R"(<svg width="10.5" height="3">)", 0, 0},
       {R"(<svg width="50%" height="3">)", 0, 0},

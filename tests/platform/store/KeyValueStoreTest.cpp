@@ -57,8 +57,7 @@ TEST_F(KeyValueStoreTest, AbsentKeysReadTheCallersDefault) {
 TEST_F(KeyValueStoreTest, ValuesAndKeyTextsSurviveReopenExactly) {
   // Keys go in as bound parameters, so quotes and SQL in a key are just text.
   const std::vector<std::pair<std::string, int>> written = {
-      {"", 5},           {"Coins", kMax}, {"Level", kMin},
-      {"MusicState", 0}, {"neg", -1},     {"x'); DROP TABLE prefs; --", 42},
+      {"", 5}, {"Coins", kMax}, {"Level", kMin}, {"MusicState", 0}, {"neg", -1}, {"x'); DROP TABLE prefs; --", 42},
   };
   {
     auto store = Open();
@@ -81,16 +80,14 @@ TEST_F(KeyValueStoreTest, ValuesAndKeyTextsSurviveReopenExactly) {
 TEST_F(KeyValueStoreTest, EveryWriteIsInTheFileBeforeTheNextCall) {
   auto store = Open();
   store->SetInt("Coins", 30);
-  EXPECT_EQ(test::RawRows(File()),
-            (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 30}}));
+  EXPECT_EQ(test::RawRows(File()), (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 30}}));
 }
 
 TEST_F(KeyValueStoreTest, ValuesThatAreNotThirtyTwoBitIntegersReadAsTheDefault) {
-  ASSERT_TRUE(
-      test::RawExec(File(),
-                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                    "INSERT INTO prefs VALUES ('big', 2147483648), ('small', -2147483649),"
-                    " ('text', 'abc'), ('real', 2.5), ('ok', -2147483648);"));
+  ASSERT_TRUE(test::RawExec(File(),
+                            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                            "INSERT INTO prefs VALUES ('big', 2147483648), ('small', -2147483649),"
+                            " ('text', 'abc'), ('real', 2.5), ('ok', -2147483648);"));
   auto store = Open();
   for (const char* key : {"big", "small", "text", "real"}) {
     EXPECT_EQ(store->GetInt(key, 3), 3) << key;
@@ -115,13 +112,10 @@ struct BadFile {
 
 TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsFresh) {
   const BadFile cases[] = {
-      {"garbage bytes",
-       [](const auto& f) { WriteBytes(f, std::string(3000, '\x5a') + "not sqlite"); }},
+      {"garbage bytes", [](const auto& f) { WriteBytes(f, std::string(3000, '\x5a') + "not sqlite"); }},
       {"truncated header", [](const auto& f) { WriteBytes(f, "SQLite format 3"); }},
-      {"wrong schema",
-       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (name TEXT, amount REAL);"); }},
-      {"key not unique",
-       [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
+      {"wrong schema", [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (name TEXT, amount REAL);"); }},
+      {"key not unique", [](const auto& f) { test::RawExec(f, "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
       {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
   };
   int n = 0;
@@ -193,8 +187,7 @@ TEST_F(KeyValueStoreTest, WritesMissedWhileTheFileIsLockedAreSavedLater) {
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   store->SetInt("Level", 3);
-  EXPECT_EQ(test::RawRows(File()),
-            (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 2}, {"Level", 3}}));
+  EXPECT_EQ(test::RawRows(File()), (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 2}, {"Level", 3}}));
   EXPECT_TRUE(AnyLineHas(capture, "works again"));
 }
 
@@ -209,13 +202,8 @@ TEST(SaturatingTest, SumsStopAtTheEndsOfTheRange) {
     int a, b, sum, difference;
   };
   const Case cases[] = {
-      {2, 3, 5, -1},
-      {kMax, 1, kMax, kMax - 1},
-      {kMax - 5, 10, kMax, kMax - 15},
-      {kMin, -1, kMin, kMin + 1},
-      {kMin, kMin, kMin, 0},
-      {kMax, kMin, -1, kMax},
-      {0, kMin, kMin, kMax},  // 0 - INT32_MIN does not fit
+      {2, 3, 5, -1},          {kMax, 1, kMax, kMax - 1}, {kMax - 5, 10, kMax, kMax - 15}, {kMin, -1, kMin, kMin + 1},
+      {kMin, kMin, kMin, 0},  {kMax, kMin, -1, kMax},    {0, kMin, kMin, kMax},  // 0 - INT32_MIN does not fit
       {-1, kMin, kMin, kMax},
   };
   for (const auto& c : cases) {

@@ -35,14 +35,12 @@ class TempDir {
 };
 
 // Every row as SQLite holds it: key text and the 64-bit integer value.
-inline std::vector<std::pair<std::string, std::int64_t>> RawRows(
-    const std::filesystem::path& file) {
+inline std::vector<std::pair<std::string, std::int64_t>> RawRows(const std::filesystem::path& file) {
   std::vector<std::pair<std::string, std::int64_t>> rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr) == SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         rows.emplace_back(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
@@ -56,8 +54,7 @@ inline std::vector<std::pair<std::string, std::int64_t>> RawRows(
 }
 
 // Runs SQL on a database file; returns false with SQLite's message on failure.
-inline bool RawExec(const std::filesystem::path& file, const std::string& sql,
-                    std::string* error = nullptr) {
+inline bool RawExec(const std::filesystem::path& file, const std::string& sql, std::string* error = nullptr) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
   char* message = nullptr;

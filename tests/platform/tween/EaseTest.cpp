@@ -1,5 +1,3 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
 
 namespace {
@@ -29,11 +28,11 @@ TEST(TweenEase, KnownMidpoints) {
     Ease ease;
     float t, expected;
   } cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},       {Ease::Default, 0.5f, 0.75f},    {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InQuad, 0.5f, 0.25f},      {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InSine, 0.5f, 0.29289322f},
-      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBack, 0.5f, -0.0876975f}, {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InOutBack, 0.5f, 0.5f},    {Ease::InOutElastic, 0.5f, 0.5f}, {Ease::InOutBounce, 0.5f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::Default, 0.5f, 0.75f},       {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},        {Ease::InCubic, 0.5f, 0.125f},      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InSine, 0.5f, 0.29289322f},
+      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBack, 0.5f, -0.0876975f},  {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InOutBack, 0.5f, 0.5f},      {Ease::InOutElastic, 0.5f, 0.5f},   {Ease::InOutBounce, 0.5f, 0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(bv::EaseName(c.ease)));
@@ -89,8 +88,8 @@ TEST(TweenEase, ContentNamesEasesAndLoopKindsByNameOrNumber) {
   EXPECT_EQ(loop, bv::LoopType::Incremental);
   EXPECT_TRUE(ctx.errors.empty());
 
-  for (const nlohmann::json& bad : {nlohmann::json("Wobbly"), nlohmann::json(99), nlohmann::json(-1),
-                                    nlohmann::json(true)}) {
+  for (const nlohmann::json& bad :
+       {nlohmann::json("Wobbly"), nlohmann::json(99), nlohmann::json(-1), nlohmann::json(true)}) {
     ease = Ease::Linear;
     EXPECT_FALSE(bv::FieldCodec<Ease>::Read(ease, bad, ctx)) << bad.dump();
     EXPECT_EQ(ease, Ease::Linear);

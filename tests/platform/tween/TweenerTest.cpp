@@ -1,5 +1,3 @@
-#include "platform/tween/Tweener.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -57,16 +56,42 @@ TEST_F(Tweens, EachPropertyPassesMidwayAndLandsExactlyOnItsTarget) {
     Vector3 start, target;
     float tolerance = 0;  // the world position goes through the parent's transform and back
   } cases[] = {
-      {"world position", [&] { return tweener.MoveTo(*o, {3.3f, 7.1f, 0}, 0.37f); },
-       [&] { return o->transform().position(); }, {10, -3, 0}, {3.3f, 7.1f, 0}, 1e-5f},
-      {"local position", [&] { return tweener.LocalMoveTo(*o, {-1.7f, 2.9f, 0}, 0.37f); },
-       [&] { return o->transform().localPosition(); }, {0, 0, 0}, {-1.7f, 2.9f, 0}},
-      {"local scale", [&] { return tweener.ScaleTo(*o, {0.3f, 2.7f, 1}, 0.37f); },
-       [&] { return o->transform().localScale(); }, {1, 1, 1}, {0.3f, 2.7f, 1}},
-      {"opacity", [&] { return tweener.FadeTo(*o, 0.13f, 0.37f); }, [&] { return Vector3{sprite->a, 0, 0}; },
-       {1, 0, 0}, {0.13f, 0, 0}},
-      {"float", [&] { return tweener.FloatTo(o, 5, 123.4f, 0.37f, [&](float v) { counter = v; }); },
-       [&] { return Vector3{counter, 0, 0}; }, {5, 0, 0}, {123.4f, 0, 0}},
+      {"world position",
+       [&] {
+         return tweener.MoveTo(*o, {3.3f, 7.1f, 0}, 0.37f);
+       },
+       [&] { return o->transform().position(); },
+       {10, -3, 0},
+       {3.3f, 7.1f, 0},
+       1e-5f},
+      {"local position",
+       [&] {
+         return tweener.LocalMoveTo(*o, {-1.7f, 2.9f, 0}, 0.37f);
+       },
+       [&] { return o->transform().localPosition(); },
+       {0, 0, 0},
+       {-1.7f, 2.9f, 0}},
+      {"local scale",
+       [&] {
+         return tweener.ScaleTo(*o, {0.3f, 2.7f, 1}, 0.37f);
+       },
+       [&] { return o->transform().localScale(); },
+       {1, 1, 1},
+       {0.3f, 2.7f, 1}},
+      {"opacity",
+       [&] { return tweener.FadeTo(*o, 0.13f, 0.37f); },
+       [&] {
+         return Vector3{sprite->a, 0, 0};
+       },
+       {1, 0, 0},
+       {0.13f, 0, 0}},
+      {"float",
+       [&] { return tweener.FloatTo(o, 5, 123.4f, 0.37f, [&](float v) { counter = v; }); },
+       [&] {
+         return Vector3{counter, 0, 0};
+       },
+       {5, 0, 0},
+       {123.4f, 0, 0}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,9 +147,7 @@ TEST_F(Tweens, LoopKinds) {
     SCOPED_TRACE(std::string(bv::LoopTypeName(c.type)));
     auto* o = world.CreateObject("o");
     int completed = 0;
-    tweener.LocalMoveTo(*o, {1, 0, 0}, 0.6f).SetEase(Ease::Linear).SetLoops(3, c.type).OnComplete([&] {
-      ++completed;
-    });
+    tweener.LocalMoveTo(*o, {1, 0, 0}, 0.6f).SetEase(Ease::Linear).SetLoops(3, c.type).OnComplete([&] { ++completed; });
     auto x = [&] { return o->transform().localPosition().x; };
     Frames(36 + 9);
     EXPECT_NEAR(x(), c.play2Quarter, 1e-3f);
