@@ -347,6 +347,14 @@ void World::RunFixedStep() {
   time_.inFixedStep_ = false;
 }
 
+void World::FixedStepOnly() {
+  const double step = time_.fixedDeltaTime_;
+  time_.unscaledTime_ += step;
+  time_.time_ += step * time_.timeScale_;
+  time_.fixedTime_ += step;
+  RunFixedStep();
+}
+
 void World::Frame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   time_.unscaledDeltaTime_ = realSeconds;

@@ -142,6 +142,9 @@ class World {
   // ---- the frame ----
   // One rendered frame that took realSeconds of real time.
   void Frame(double realSeconds);
+  // One fixed step alone (fixed updates, physics, contacts), with the game clock moved on by the
+  // step as a frame would move it: for timing the step without the rest of the frame.
+  void FixedStepOnly();
   // Fixed steps the frame may run at most; more would spiral when a step costs more than it
   // simulates, so the rest of the backlog is dropped.
   static constexpr int kMaxFixedStepsPerFrame = 8;

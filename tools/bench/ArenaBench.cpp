@@ -49,19 +49,19 @@ struct Arena {
   }
 };
 
-// One physics step: the player's fixed update (its five rays, movement and jump) and our physics
-// step (transform sync, Box2D, write-back, contacts).
+// One physics step: the fixed updates (the player's five rays, movement and jump) and our physics
+// step (transform sync, Box2D, write-back, contacts), with the clock moving on so jumps end and
+// the character lands: y stays near the ground.
 void BM_ArenaStep(benchmark::State& state) {
   Arena arena;
   bv::World& world = arena.runtime->world();
-  bv::PhysicsWorld& physics = arena.runtime->physics();
   int step = 0;
   for (auto _ : state) {
     Steer(*arena.input, step++);
-    arena.player->FixedUpdate();
-    physics.OnPhysicsStep(world, static_cast<float>(kStep));
+    world.FixedStepOnly();
   }
   state.counters["x"] = arena.player->transform().position().x;
+  state.counters["y"] = arena.player->transform().position().y;
 }
 BENCHMARK(BM_ArenaStep);
 

@@ -208,6 +208,19 @@ TEST_F(WorldTest, FixedStepsFollowTheScaledClock) {
   EXPECT_NEAR(world.time().unscaledTime(), 2.0f, 1e-4f);
 }
 
+// A step timed alone still moves the clock, so timers inside fixed updates run out; a frame after
+// it owes no step for that time.
+TEST_F(WorldTest, AFixedStepAloneMovesTheClockByOneStep) {
+  Add(world.CreateObject("o"), "r");
+  for (int i = 0; i < 5; ++i) world.FixedStepOnly();
+  EXPECT_EQ(Only("FixedUpdate").size(), 5u);
+  EXPECT_TRUE(Only("Update").empty());
+  EXPECT_NEAR(world.time().time(), 5 * world.time().fixedDeltaTime(), 1e-5f);
+  Journal().clear();
+  world.Frame(kFrame);
+  EXPECT_TRUE(Only("FixedUpdate").empty());
+}
+
 TEST_F(WorldTest, LongFramesAreCutSoTheSimulationDoesNotSpiral) {
   Add(world.CreateObject("o"), "r");
   world.Frame(5.0);  // a five-second stall
