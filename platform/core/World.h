@@ -143,7 +143,8 @@ class World {
   // One rendered frame that took realSeconds of real time.
   void Frame(double realSeconds);
   // One fixed step alone (fixed updates, physics, contacts), with the game clock moved on by the
-  // step as a frame would move it: for timing the step without the rest of the frame.
+  // step as a frame would move it: for timing the step without the rest of the frame. Components
+  // made since the last frame join at the next frame, as they would in a frame's fixed steps.
   void FixedStepOnly();
   // Fixed steps the frame may run at most; more would spiral when a step costs more than it
   // simulates, so the rest of the backlog is dropped.

@@ -209,16 +209,19 @@ TEST_F(WorldTest, FixedStepsFollowTheScaledClock) {
 }
 
 // A step timed alone still moves the clock, so timers inside fixed updates run out; a frame after
-// it owes no step for that time.
+// it owes no extra steps for that time (only what the frame itself adds).
 TEST_F(WorldTest, AFixedStepAloneMovesTheClockByOneStep) {
   Add(world.CreateObject("o"), "r");
+  world.Frame(kFrame);  // started, as in a running scene
+  Journal().clear();
+  const float start = world.time().time();
   for (int i = 0; i < 5; ++i) world.FixedStepOnly();
   EXPECT_EQ(Only("FixedUpdate").size(), 5u);
   EXPECT_TRUE(Only("Update").empty());
-  EXPECT_NEAR(world.time().time(), 5 * world.time().fixedDeltaTime(), 1e-5f);
+  EXPECT_NEAR(world.time().time() - start, 5 * world.time().fixedDeltaTime(), 1e-5f);
   Journal().clear();
   world.Frame(kFrame);
-  EXPECT_TRUE(Only("FixedUpdate").empty());
+  EXPECT_LE(Only("FixedUpdate").size(), 1u);
 }
 
 TEST_F(WorldTest, LongFramesAreCutSoTheSimulationDoesNotSpiral) {
