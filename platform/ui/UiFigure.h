@@ -4,7 +4,8 @@
 // unitsPerWorld canvas units. Those renderers leave the world's pass for good once the figure has
 // been enabled, so a rig under a panel never shows in the level behind it.
 //
-// The renderers are gathered the first time the figure is enabled (the one allocation); parts
+// The renderers are gathered the first time the figure is enabled (the one allocation), so build
+// the rig with the figure in one batch, as content does; parts
 // added later are not drawn. Parts draw by sortingOrder, then creation, as in the world; an
 // inactive or disabled part, or one without a sprite, is skipped. Masks above clip it.
 #include <vector>
