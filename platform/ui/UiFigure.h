@@ -5,9 +5,9 @@
 // been enabled, so a rig under a panel never shows in the level behind it.
 //
 // The renderers are gathered the first time the figure is enabled (the one allocation), so build
-// the rig with the figure in one batch, as content does; parts
-// added later are not drawn. Parts draw by sortingOrder, then creation, as in the world; an
-// inactive or disabled part, or one without a sprite, is skipped. Masks above clip it.
+// the rig with the figure in one batch, as content does; parts added later are not drawn. Parts
+// draw by sortingOrder, then creation, as in the world; an inactive or disabled part, or one
+// without a sprite, is skipped. Masks above clip it.
 #include <vector>
 
 #include "platform/core/Liveness.h"
