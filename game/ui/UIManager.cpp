@@ -16,6 +16,7 @@
 #include "game/ui/RevivePanel.h"
 #include "platform/core/Fields.h"
 #include "platform/core/InstanceSlot.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -52,6 +53,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Operation("HomePressed", &UIManager::HomePressed);
   t.Operation("NextPressed", &UIManager::NextPressed);
   t.Operation("RevivePressed", &UIManager::RevivePressed);
+  t.Operation("ShopPressed", &UIManager::ShopPressed);
   t.Operation("GetSkinReward", &UIManager::GetSkinReward);
   t.Operation("CloseSkinPanel", &UIManager::CloseSkinPanel);
 }
@@ -204,6 +206,12 @@ void UIManager::RevivePressed() {
   if (gameManager) gameManager->ReviveCalled();
 }
 
+void UIManager::ShopPressed() {
+  Click();
+  if (gameManager) gameManager->StopInputForInstant();
+  ShopPanelState(true);
+}
+
 void UIManager::GetSkinPanel(bool state, int chIndex, Component* playerSkinReward) {
   Show(getSkinPanel, state);
   skinReward = playerSkinReward;
@@ -212,11 +220,21 @@ void UIManager::GetSkinPanel(bool state, int chIndex, Component* playerSkinRewar
 }
 
 void UIManager::GetSkinReward() {
+  ChangeSelectionChr* applier =
+      gameManager && gameManager->playerMovement ? gameManager->playerMovement->changeSelection.get() : nullptr;
+  // An offer of an outfit the catalogue does not hold grants nothing: storing it would leave a
+  // selection no figure can wear.
+  const PlayerSkins* skins = applier ? applier->_playerSkins.get() : nullptr;
+  if (skins && !skins->Contains(characterIndex)) {
+    log().Warning("the outfit offer names outfit " + std::to_string(characterIndex) +
+                  ", which the catalogue does not hold: nothing is granted");
+    Show(getSkinPanel, false);
+    HideBigBanner();
+    return;
+  }
   Preferences::SetCharacterUnlockStatus(world(), characterIndex);
   Preferences::SetCharacterSelected(world(), characterIndex);
-  if (gameManager && gameManager->playerMovement)
-    if (ChangeSelectionChr* applier = gameManager->playerMovement->changeSelection.get())
-      applier->ChangeCharacterToSelected();
+  if (applier) applier->ChangeCharacterToSelected();
   Show(getSkinPanel, false);
   if (skinReward) skinReward->object().SetActive(false);
   Static::RewardedParams = std::map<std::string, std::string>{{"GameplaySkin", "GameplaySkin"}};

@@ -74,6 +74,8 @@ class UIManager : public Component {
   void HomePressed();
   void NextPressed();
   void RevivePressed();
+  // The HUD's outfit button: opens the shop (which closes itself) and stops the character.
+  void ShopPressed();
 
   // Outfit offer from an in-level pickup.
   void GetSkinPanel(bool state, int chIndex, Component* playerSkinReward);

@@ -63,7 +63,7 @@ void Renderer::DrawWorld(World& world, const Camera& camera) {
   WorldRect view = camera.ViewRect();
   items_.clear();
   for (const SpriteRenderer* r : SpriteRenderer::Enabled()) {
-    if (&r->world() != &world || !r->sprite || !r->isActiveAndEnabled()) continue;
+    if (&r->world() != &world || !r->sprite || r->drawnByInterface || !r->isActiveAndEnabled()) continue;
     Item item{r->sortingLayer.index(), r->sortingOrder, r->creationOrder(), r, r->WorldCorners()};
     WorldRect box{item.corners[0], item.corners[0]};
     for (const Vector2& p : item.corners) {

@@ -46,6 +46,8 @@ class SpriteRenderer : public Component, public Fadeable, public AnimatableSprit
   // Tiles across and up when tiled (1 x 1 otherwise).
   std::array<int, 2> tileCounts() const;
   uint64_t creationOrder() const { return creationOrder_; }
+  // Set by a UiFigure that draws this renderer inside the interface; the world's pass skips it.
+  bool drawnByInterface = false;
 
   // Enabled renderers of every world (the Renderer keeps those of its own world).
   static const std::vector<SpriteRenderer*>& Enabled();

@@ -553,6 +553,16 @@ def magnet():
     return svg(w, h, body)
 
 
+def mannequin_stand():
+    """The round plinth an outfit pickup's mannequin stands on; the figure's soles meet its top."""
+    w, h = 120, 60
+    body = [ellipse(60, 50, 56, 9, "#000000", fill_opacity=0.18),
+            path("M8 44 Q8 22 30 22 H90 Q112 22 112 44 Z", "#8a5cd1", stroke="#ffffff", stroke_width=4),
+            rect(14, 40, 92, 10, "#6b3fb3", rx=5)]
+    body += [circle(x, y, 4, "#ffe07a") for x, y in [(36, 33), (60, 31), (84, 33)]]
+    return svg(w, h, body)
+
+
 def sign():
     w, h = 100, 120
     body = [path("M36 119 Q50 104 64 119 Z", P["grass"]),
@@ -1011,6 +1021,7 @@ def all_sprites():
         "items/magnet.svg": magnet(),
         "items/sign.svg": sign(),
         "items/arrow.svg": arrow(),
+        "items/mannequin_stand.svg": mannequin_stand(),
     }
     for i in range(3):
         s[f"background/cloud_{i}.svg"] = cloud(i)
