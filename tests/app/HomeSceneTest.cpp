@@ -15,6 +15,7 @@
 #include "game/flow/Static.h"
 #include "game/ui/LevelSelectionButton.h"
 #include "game/ui/LevelSelectionPanel.h"
+#include "game/ui/LoadingManager.h"
 #include "game/ui/SettingsManager.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/content/JsonFile.h"
@@ -120,6 +121,34 @@ struct LiveHome {
   FakeOpener opener;
   std::unique_ptr<app::GameRuntime> runtime;
 };
+
+TEST(HomeSceneTest, TheLoadingBarFollowsThePreparationAndTheSceneWaitsForIt) {
+  // No wait at all and one file a frame: only the preparation holds the loading screen.
+  const fs::path dir = test::FreshTempDir("home-loading");
+  fs::copy(kContent, dir / "content", fs::copy_options::recursive);
+  const fs::path scene = dir / "content" / "scenes" / "Loading.json";
+  nlohmann::json loading;
+  std::string error;
+  ASSERT_EQ(JsonFile::Read(scene.string(), loading, error), JsonFile::Result::Ok) << error;
+  for (nlohmann::json& o : loading["objects"])
+    if (o.value("name", "") == "Loading") o["components"][0]["settings"].update({{"time", 0}, {"filesPerFrame", 1}});
+  std::ofstream(scene) << loading.dump();
+  {
+    LiveHome live({{"FirstTimeStart", 0}}, "Loading", (dir / "content").string());
+    ASSERT_EQ(live.world().sceneName(), "Loading");
+    const LoadingManager* manager = live.world().FindObject("Loading")->GetComponent<LoadingManager>();
+    EXPECT_FALSE(manager->prepared());
+    EXPECT_GT(manager->progress(), 0.f);
+    EXPECT_LT(manager->progress(), 1.f);
+    const std::string shown = live.TextOf("Percent");
+    EXPECT_NE(shown, "0%");
+    EXPECT_NE(shown, "100%");
+    live.runtime->Run(3);
+    EXPECT_EQ(live.world().sceneName(), "Home");
+    EXPECT_EQ(live.store->GetInt("CharacterUnlocked0", 0), 1);
+  }
+  fs::remove_all(dir);
+}
 
 TEST(HomeSceneTest, AReturningPlayerSeesTheBankTheLevelAndHearsTheMenuMusic) {
   // The scenes' controllers hold class-wide slots, so one live Home at a time.
