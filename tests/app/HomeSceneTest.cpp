@@ -22,7 +22,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -280,6 +282,27 @@ TEST(HomeSceneTest, ThePrivacyButtonOpensTheConfiguredAddress) {
   ASSERT_TRUE(home.Press("SettingsButton"));
   ASSERT_TRUE(home.Press("PrivacyButton"));
   EXPECT_EQ(home.opener.opened, std::vector<std::string>{address});
+}
+
+TEST(HomeSceneTest, F3ShowsTheFrameRateAndTheMenuCanvasAdaptsToTheLandscapeScreen) {
+  LiveHome home;
+  // A landscape screen scales by width (the content's 0.5 was replaced at start).
+  EXPECT_EQ(home.world().FindObject("Menu")->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.f);
+
+  EXPECT_EQ(home.Find("FpsText"), nullptr);  // hidden until asked for
+  for (bool down : {true, false}) {
+    home.runtime->input().FeedKey(Key::F3, down);
+    home.runtime->Run(1.0 / 60);
+  }
+  home.runtime->Run(0.5);
+  ASSERT_NE(home.Find("FpsText"), nullptr);
+  EXPECT_EQ(home.TextOf("FpsText"), "60");  // 1/60 s frames, once 25 have been seen
+
+  for (bool down : {true, false}) {
+    home.runtime->input().FeedKey(Key::F3, down);
+    home.runtime->Run(1.0 / 60);
+  }
+  EXPECT_EQ(home.Find("FpsText"), nullptr);
 }
 
 TEST(HomeSceneTest, WithoutAMenuAudioManagerTheMenuWarnsOnceAndStillWorks) {
