@@ -13,6 +13,7 @@
 #include "app/RunReport.h"
 #include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/World.h"
+#include "platform/device/backend/SdlUrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -29,8 +30,9 @@ Application::Application(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
 
 Application::~Application() {
-  runtime_.reset();  // the world goes before the back end it draws on
+  runtime_.reset();  // the world goes before the back end it draws on and the services it uses
   backend_.reset();
+  urlOpener_.reset();
 }
 
 int Application::Run() {
@@ -85,6 +87,10 @@ int Application::SetUp() {
     std::string error;
     ro.audioDevice = MixerAudioDevice::Open(error);
     if (!ro.audioDevice) log_.Warning("no sound device (" + error + "); playing without sound");
+    // Only a player at a window may have a browser opened for them; headless runs (tests, CI,
+    // replays) never start one.
+    urlOpener_ = std::make_unique<SdlUrlOpener>();
+    ro.urlOpener = urlOpener_.get();
   }
   std::string error;
   runtime_ = GameRuntime::Create(std::move(ro), log_, error);

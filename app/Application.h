@@ -13,6 +13,7 @@ class InputRecorder;
 class InputScript;
 class KeyValueStore;
 class RenderBackend;
+class UrlOpener;
 }  // namespace bv
 
 namespace bv::app {
@@ -48,6 +49,7 @@ class Application {
   std::unique_ptr<InputScript> script_;
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<UrlOpener> urlOpener_;  // windowed runs only; outlives the runtime
   std::unique_ptr<GameRuntime> runtime_;
 };
 

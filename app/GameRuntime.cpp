@@ -1,5 +1,7 @@
 #include "app/GameRuntime.h"
 
+#include "game/camera/CanvasSetting.h"
+#include "game/camera/FPSCounterScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/Audio.h"
@@ -13,9 +15,23 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/tween/Tweener.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace bv::app {
+
+namespace {
+// The game's screen helpers reach the interface toolkit only through these.
+void WriteCounterText(SceneObject& object, std::string_view value) {
+  // Unchanged text keeps its raster and its string.
+  if (Text* text = object.GetComponent<Text>(); text && text->text != value) text->text.assign(value);
+}
+Component* FindScaler(SceneObject& object) { return object.GetComponent<CanvasScaler>(); }
+void SetScalerMatch(Component& scaler, float match) { static_cast<CanvasScaler&>(scaler).matchWidthOrHeight = match; }
+const FPSCounterScript::TextWriter kCounterText{&WriteCounterText};
+const CanvasSetting::ScalerAccess kScalerAccess{&FindScaler, &SetScalerMatch};
+}  // namespace
 
 // Made before the world and gone after it: the world's last destruction hooks reach them.
 struct GameRuntime::Systems {
@@ -64,6 +80,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.Provide(s.sprites);
   w.Provide(s.animations);
   w.Provide(&s.launch);
+  w.Provide(&kCounterText);
+  w.Provide(&kScalerAccess);
+  w.Provide(options.urlOpener);
 
   // Input first: every later phase of the frame sees this frame's input.
   w.AddSystem(&s.input);

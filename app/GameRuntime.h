@@ -22,6 +22,7 @@ class KeyValueStore;
 class PhysicsWorld;
 class Renderer;
 class SpriteLibrary;
+class UrlOpener;
 class Tweener;
 class UiSystem;
 class Audio;
@@ -47,6 +48,9 @@ struct RuntimeOptions {
   // must outlive the runtime. Null: the runtime's own.
   SpriteLibrary* sprites = nullptr;
   AnimationLibrary* animations = nullptr;
+  // Opens web addresses (the privacy page); not owned, must outlive the runtime. Null: none, and
+  // the game says in the log that it cannot open them.
+  UrlOpener* urlOpener = nullptr;
 };
 
 class GameRuntime {

@@ -47,10 +47,15 @@ void LevelLoader::Awake() {
   if (requestedLevel && *requestedLevel >= 0 && *requestedLevel < levelCount) {
     levelToLoad = *requestedLevel;
     Static::isRestartLevel = false;
+    Static::isLevelSelected = false;
   } else {
     if (requestedLevel)
       log().Warning("Requested level " + std::to_string(*requestedLevel) + " is not one of the " +
                     std::to_string(levelCount) + " levels; the stored progress chooses");
+    // A level picked in level selection is replayed as a restart is: the stored "CurrentLevel"
+    // when it addresses a level, so only the start button draws once all levels are finished.
+    if (Static::isLevelSelected) Static::isRestartLevel = true;
+    Static::isLevelSelected = false;
     Random& random = world().random();
     const Choice choice =
         ChooseLevel(Preferences::Level(world()), Preferences::CurrentLevel(world()), levelCount, Static::isRestartLevel,

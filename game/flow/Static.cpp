@@ -8,6 +8,7 @@ std::int32_t Static::CurrentCoins = 0;
 std::int32_t Static::CoinsAtStart = 0;
 std::int32_t Static::LevelCount = 20;
 bool Static::isRestartLevel = false;
+bool Static::isLevelSelected = false;
 Static::RewardAd Static::adType = Static::RewardAd::Admob;
 std::optional<std::map<std::string, std::string>> Static::RewardedParams;
 
@@ -37,6 +38,7 @@ void Static::ResetToInitialValues() {
   CoinsAtStart = 0;
   LevelCount = 20;
   isRestartLevel = false;
+  isLevelSelected = false;
   adType = RewardAd::Admob;
   RewardedParams.reset();
 }

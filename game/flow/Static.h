@@ -31,7 +31,11 @@ class Static {
   // Set by the restart button so the next Game scene replays the same level; cleared by the
   // level loader.
   static bool isRestartLevel;  // false
-  static RewardAd adType;      // Admob
+  // Set by a level button of level selection so the next Game scene plays the level picked even
+  // once all levels are finished (where the start button's level is drawn); cleared by the level
+  // loader.
+  static bool isLevelSelected;  // false
+  static RewardAd adType;       // Admob
   // Parameters of the last reward granted, replaced as a whole: one entry whose key and value are
   // both the reward's label ("DoubleCoins", "GameplaySkin", "ShopSkin"). Absent until the first.
   static std::optional<std::map<std::string, std::string>> RewardedParams;

@@ -88,6 +88,27 @@ TEST(LevelLoaderTest, AfterTheLastLevelEachSceneDrawsStoresAndARestartReplaysIt)
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST(LevelLoaderTest, ALevelPickedInLevelSelectionIsPlayedEvenAfterAllLevels) {
+  for (int picked : {0, 2, 3}) {
+    FlowTestScene scene({"a", "b", "c", "d"}, 7);
+    Preferences::SetLevel(*scene.world, 4);  // every level finished: PLAY would draw
+    Preferences::SetCurrentLevel(*scene.world, picked);
+    Static::isLevelSelected = true;
+    scene.Build();
+    EXPECT_EQ(scene.loader->levelToLoad, picked);
+    EXPECT_FALSE(Static::isLevelSelected);
+    EXPECT_FALSE(Static::isRestartLevel);
+  }
+  // A pick the levels cannot address (a stored value from outside) falls back to the draw.
+  FlowTestScene scene({"a", "b", "c", "d"}, 7);
+  Preferences::SetLevel(*scene.world, 4);
+  Preferences::SetCurrentLevel(*scene.world, 9);
+  Static::isLevelSelected = true;
+  scene.Build();
+  EXPECT_GE(scene.loader->levelToLoad, 1);
+  EXPECT_LE(scene.loader->levelToLoad, 3);
+}
+
 // A level file set served from memory, loaded through the real asynchronous loader.
 class LevelLoadTest : public ::testing::Test {
  protected:
