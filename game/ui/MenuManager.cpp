@@ -32,6 +32,7 @@ void MenuManager::Describe(TypeBuilder<MenuManager>& t) {
   t.Operation("LevelsPressed", &MenuManager::LevelsPressed);
   t.Operation("ShowBigbanner", &MenuManager::ShowBigbanner);
   t.Operation("HideBigbanner", &MenuManager::HideBigbanner);
+  t.Operation("ShowStoredCoins", &MenuManager::ShowStoredCoins);
 }
 
 void MenuManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
@@ -56,6 +57,8 @@ void MenuManager::UpdateCoinText(int coins) {
   if (coinText->text != std::string_view(buffer, static_cast<size_t>(n)))
     coinText->text.assign(buffer, static_cast<size_t>(n));
 }
+
+void MenuManager::ShowStoredCoins() { UpdateCoinText(Preferences::Coins(world())); }
 
 void MenuManager::Click() {
   if (MenuAudioManager* audio = audioManager.get()) {

@@ -26,13 +26,16 @@ class MenuManager : public Component {
   Ref<Text> coinText;
   Ref<Text> levelText;
   Ref<MenuAudioManager> audioManager;
-  // Not in the original list of the home buttons: the panel the level button opens.
+  // The level selection panel, opened by the LEVELS button.
   Ref<SceneObject> levelSelectionPanel;
 
   void Awake() override;
   void Start() override;
 
   void UpdateCoinText(int coins);
+  // UpdateCoinText with the stored balance, for content to call when a panel over the menu (the
+  // shop) has spent coins.
+  void ShowStoredCoins();
   void StartPressed();
   void SkinPressed();
   void ShopPressed();
