@@ -4,11 +4,13 @@
 // own (the store, the sprite and animation libraries, the launch options), all reached through
 // world.Service<T>(). The app runs it in a window or headless; scenario tests run it directly.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/flow/LaunchOptions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/device/Reachability.h"
 
 namespace bv {
 class AudioDevice;
@@ -25,6 +27,8 @@ class SpriteLibrary;
 class Tweener;
 class UiSystem;
 class Audio;
+class AppLifecycle;
+class SimulatedSdks;
 class World;
 }  // namespace bv
 
@@ -47,6 +51,10 @@ struct RuntimeOptions {
   // must outlive the runtime. Null: the runtime's own.
   SpriteLibrary* sprites = nullptr;
   AnimationLibrary* animations = nullptr;
+  // Where the simulated analytics SDKs append analytics.jsonl; empty: the log only.
+  std::string saveDirectory;
+  // Overrides the device setting of the reachability service (--network).
+  std::optional<NetworkReachability> network;
 };
 
 class GameRuntime {
@@ -69,6 +77,8 @@ class GameRuntime {
   AssetLoader& assets();
   SpriteLibrary& sprites();
   AnimationLibrary& animations();
+  SimulatedSdks& sdks();
+  AppLifecycle& lifecycle();
   const std::string& contentRoot() const { return contentRoot_; }
 
   // The first scene of the build list when name is empty. False with a message for an unknown
