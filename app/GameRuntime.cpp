@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/sdk/SimulatedSdks.h"
+#include "platform/sdk/card/AdCardSystem.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/UiSystem.h"
 
@@ -46,6 +47,7 @@ struct GameRuntime::Systems {
   std::unique_ptr<SystemMemory> memory;
   SocketConnectivityProbe probe;
   std::unique_ptr<SimulatedSdks> sdks;
+  AdCardSystem adCards;
 };
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
@@ -106,6 +108,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   s.sdks = std::make_unique<SimulatedSdks>(w, SdkConfig::Read(options.contentRoot, log), options.saveDirectory,
                                            options.seed);
   s.sdks->Install();
+  w.AddSystem(&s.adCards);  // after the SDKs' frame system: a card shows in the frame its ad starts
   return rt;
 }
 

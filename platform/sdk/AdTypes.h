@@ -42,4 +42,12 @@ struct AdImpression {
   double revenue = 0;  // US dollars
 };
 
+// The full-screen ad on screen, for the test card that stands in for it.
+struct ShownAd {
+  AdFormat format = AdFormat::Interstitial;
+  std::string networkName;
+  double startedAt = 0;  // on the SDK clock
+  double endsAt = 0;     // when it closes by itself; a rewarded video pays out then
+};
+
 }  // namespace bv

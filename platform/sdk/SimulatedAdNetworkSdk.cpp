@@ -153,6 +153,7 @@ void SimulatedAdNetworkSdk::Show(AdHandle handle) {
   }
   showing_ = handle;
   showingGeneration_ = ad.state.generation();
+  shown_ = {ad.format, settings_.revenue.name, now, now + ad.state.behaviour().showSeconds};
   const auto micros = static_cast<int64_t>(std::llround(settings_.revenue.revenue * 1e6));
   Raise(now, [handle, micros](AdNetworkListener& l) {
     l.OnAdPresented(handle);
@@ -194,6 +195,12 @@ void SimulatedAdNetworkSdk::CloseShowing(bool watched) {
 
 bool SimulatedAdNetworkSdk::showing() const {
   std::lock_guard lock(mutex_);
+  return showing_ != kNoAd;
+}
+
+bool SimulatedAdNetworkSdk::ShowingAd(ShownAd& out) const {
+  std::lock_guard lock(mutex_);
+  if (showing_ != kNoAd) out = shown_;
   return showing_ != kNoAd;
 }
 

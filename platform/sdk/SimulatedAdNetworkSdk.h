@@ -47,6 +47,8 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   // Main thread. Closes the full-screen ad on screen now; a rewarded one pays out when watched.
   void CloseShowing(bool watched);
   bool showing() const;
+  // False when nothing full-screen is on screen.
+  bool ShowingAd(ShownAd& out) const;
   // The banners on screen, for the overlay that marks them.
   std::vector<VisibleBanner> VisibleBanners() const;
 
@@ -77,6 +79,7 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   std::map<AdHandle, Ad> ads_;
   AdHandle showing_ = kNoAd;
   uint32_t showingGeneration_ = 0;
+  ShownAd shown_;
 };
 
 }  // namespace bv

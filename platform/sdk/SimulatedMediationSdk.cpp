@@ -141,8 +141,9 @@ void SimulatedMediationSdk::Show(AdFormat format, const std::string& unitId) {
     return;
   }
   hasShowing_ = true;
-  showing_ = {format, unitId, unit.state.generation()};
   const AdImpression impression = NextImpressionLocked(format, unitId);
+  showing_ = {format, unitId, unit.state.generation(),
+              ShownAd{format, impression.networkName, now, now + unit.state.behaviour().showSeconds}};
   Raise(now, [format, unitId, impression](MediationListener& l) {
     l.OnAdDisplayed(format, unitId);
     l.OnRevenuePaid(impression);
@@ -179,6 +180,12 @@ void SimulatedMediationSdk::CloseShowing(bool watched) {
 
 bool SimulatedMediationSdk::showing() const {
   std::lock_guard lock(mutex_);
+  return hasShowing_;
+}
+
+bool SimulatedMediationSdk::ShowingAd(ShownAd& out) const {
+  std::lock_guard lock(mutex_);
+  if (hasShowing_) out = showing_.shown;
   return hasShowing_;
 }
 

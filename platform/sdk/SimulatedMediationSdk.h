@@ -44,6 +44,8 @@ class SimulatedMediationSdk final : public MediationSdk {
   // Main thread. Closes the full-screen ad on screen now; a rewarded one pays out when watched.
   void CloseShowing(bool watched);
   bool showing() const;
+  // False when nothing full-screen is on screen.
+  bool ShowingAd(ShownAd& out) const;
   bool muted() const;
   // Whether the MREC is on screen, and where.
   bool MrecVisible(const std::string& unitId, ScreenPosition* position = nullptr) const;
@@ -58,6 +60,7 @@ class SimulatedMediationSdk final : public MediationSdk {
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
     uint32_t generation = 0;
+    ShownAd shown;
   };
 
   Unit& UnitLocked(AdFormat format, const std::string& unitId);
