@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/sdk/SimulatedSdks.h"
+#include "platform/sdk/card/AdBannerSystem.h"
 #include "platform/sdk/card/AdCardSystem.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/UiSystem.h"
@@ -48,6 +49,7 @@ struct GameRuntime::Systems {
   SocketConnectivityProbe probe;
   std::unique_ptr<SimulatedSdks> sdks;
   AdCardSystem adCards;
+  AdBannerSystem adBanners;
 };
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
@@ -109,6 +111,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
                                            options.seed);
   s.sdks->Install();
   w.AddSystem(&s.adCards);  // after the SDKs' frame system: a card shows in the frame its ad starts
+  w.AddSystem(&s.adBanners);
   return rt;
 }
 

@@ -212,11 +212,16 @@ void SimulatedAdNetworkSdk::Destroy(AdHandle handle) {
 }
 
 std::vector<SimulatedAdNetworkSdk::VisibleBanner> SimulatedAdNetworkSdk::VisibleBanners() const {
-  std::lock_guard lock(mutex_);
   std::vector<VisibleBanner> out;
+  VisibleBanners(out);
+  return out;
+}
+
+void SimulatedAdNetworkSdk::VisibleBanners(std::vector<VisibleBanner>& out) const {
+  out.clear();
+  std::lock_guard lock(mutex_);
   for (const auto& [handle, ad] : ads_)
     if (ad.format == AdFormat::Banner && ad.visible) out.push_back({handle, ad.size, ad.anchor});
-  return out;
 }
 
 }  // namespace bv

@@ -51,6 +51,8 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   bool ShowingAd(ShownAd& out) const;
   // The banners on screen, for the overlay that marks them.
   std::vector<VisibleBanner> VisibleBanners() const;
+  // The same into out (cleared first): no allocation once out has grown, for a per-frame caller.
+  void VisibleBanners(std::vector<VisibleBanner>& out) const;
 
  private:
   struct Ad {

@@ -223,6 +223,13 @@ bool SimulatedMediationSdk::MrecVisible(const std::string& unitId, ScreenPositio
   return true;
 }
 
+void SimulatedMediationSdk::VisibleMrecs(std::vector<ScreenPosition>& out) const {
+  out.clear();
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, unit] : units_)
+    if (key.first == AdFormat::Mrec && unit.visible) out.push_back(unit.position);
+}
+
 void SimulatedMediationSdk::SetMuted(bool muted) {
   std::lock_guard lock(mutex_);
   muted_ = muted;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/sdk/AdUnitState.h"
@@ -49,6 +50,8 @@ class SimulatedMediationSdk final : public MediationSdk {
   bool muted() const;
   // Whether the MREC is on screen, and where.
   bool MrecVisible(const std::string& unitId, ScreenPosition* position = nullptr) const;
+  // The positions of every MREC on screen into out (cleared first; no allocation once grown).
+  void VisibleMrecs(std::vector<ScreenPosition>& out) const;
 
  private:
   struct Unit {

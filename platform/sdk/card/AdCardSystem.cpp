@@ -1,5 +1,6 @@
 #include "platform/sdk/card/AdCardSystem.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +28,7 @@ void AdCardSystem::Open(World& world) {
   open_ = true;
   savedTimeScale_ = world.time().timeScale();
   world.time().setTimeScale(0);
+  if (auto* audio = world.Service<Audio>()) audio->SetPaused(true);
   auto* content = world.Service<ContentLibrary>();
   if (!content || failed_) return;
   std::string error;
@@ -52,6 +54,7 @@ void AdCardSystem::Open(World& world) {
 void AdCardSystem::CloseCard(World& world) {
   open_ = false;
   world.time().setTimeScale(savedTimeScale_);
+  if (auto* audio = world.Service<Audio>()) audio->SetPaused(false);
   if (SceneObject* card = card_.get()) world.Destroy(card);
   card_ = nullptr;
 }

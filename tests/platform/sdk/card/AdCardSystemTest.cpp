@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/Audio.h"
 #include "platform/sdk/MediationSdk.h"
 #include "platform/sdk/SimulatedMediationSdk.h"
 #include "platform/sdk/SimulatedSdks.h"
@@ -58,6 +59,7 @@ TEST_F(AdCardTest, AnInterstitialShowsTheMarkedCardPausingTheGameUntilItsCloseBu
   Show(AdFormat::Interstitial);
   ASSERT_TRUE(cards().cardUp());
   EXPECT_EQ(world().time().timeScale(), 0);
+  EXPECT_TRUE(runtime->audio().paused());
   SceneObject* network = world().FindObject("Network");
   ASSERT_NE(network, nullptr);
   EXPECT_EQ(network->GetComponent<Text>()->text, "AdMob");
@@ -68,6 +70,7 @@ TEST_F(AdCardTest, AnInterstitialShowsTheMarkedCardPausingTheGameUntilItsCloseBu
   PressClose();
   EXPECT_FALSE(cards().cardUp());
   EXPECT_EQ(world().time().timeScale(), 0.5f) << "the game's own time scale comes back";
+  EXPECT_FALSE(runtime->audio().paused());
   EXPECT_EQ(listener.hidden, 1);
 }
 
