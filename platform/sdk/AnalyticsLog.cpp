@@ -1,6 +1,7 @@
 #include "platform/sdk/AnalyticsLog.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 

@@ -59,15 +59,20 @@ TEST(SdkConfig, EachBadValueKeepsItsDefaultWithOneLogLineNamingTheKey) {
     EXPECT_EQ(config.mediation.networks.size(), defaults.mediation.networks.size());
     EXPECT_TRUE(config.mediation.interstitial.loadResults.empty());
   }
-  // A bad secret is never echoed, nor its default.
+  // A bad key never echoes the key it keeps.
   Log log;
   LogCapture capture(log);
-  ConfigReader(nlohmann::json::parse(R"({"events": {"dependencyStatus": 2.5}})"), "analytics.json", log);
   SdkConfig config;
+  config.mediation.sdkKey = "kept-secret-key-abcd";
+  config.ReadAds(ConfigReader(nlohmann::json::parse(R"({"mediation": {"sdkKey": ["x"]}})"), "ads.json", log));
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].find("kept-secret"), std::string::npos) << capture.Lines()[0];
+  EXPECT_EQ(config.mediation.sdkKey, "kept-secret-key-abcd");
+  // A status must be a whole number.
   config.ReadAnalytics(
       ConfigReader(nlohmann::json::parse(R"({"events": {"dependencyStatus": 2.5}})"), "analytics.json", log));
   EXPECT_EQ(config.events.dependencyStatus, 0);
-  EXPECT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines().size(), 2u);
 }
 
 TEST(SdkConfig, AScriptOfLoadResultsIsRead) {
