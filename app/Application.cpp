@@ -14,6 +14,7 @@
 #include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/device/backend/SdlUrlOpener.h"
+#include "platform/device/backend/SdlLifecycleEvents.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -62,7 +63,8 @@ int Application::SetUp() {
     return 3;
   }
 
-  store_ = KeyValueStore::Open(options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir, log_);
+  const std::string saveDir = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
+  store_ = KeyValueStore::Open(saveDir, log_);
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -80,6 +82,9 @@ int Application::SetUp() {
   ro.deterministicLoads = options_.headless;
   ro.headless = options_.headless;
   ro.store = store_.get();
+  ro.saveDirectory = saveDir;
+  NetworkReachability network;
+  if (ParseNetworkReachability(options_.network, network)) ro.network = network;
   // --level N: the Game scene plays that level index instead of the one the progress picks.
   ro.launch.requestedLevel = options_.level;
   // Headless runs never touch a sound device; a window without one plays silently.
@@ -169,6 +174,7 @@ int Application::RunWindowed() {
       if (event.type == SDL_QUIT) running = false;
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) win->ToggleFullscreen();
       FeedSdlEvent(runtime_->input(), event);
+      FeedSdlLifecycleEvent(runtime_->lifecycle(), event);
     }
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/device/Reachability.h"
+
 namespace bv::app {
 namespace {
 
@@ -29,7 +31,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string UsageText() {
   return "usage: brenvolt [--headless] [--scene NAME] [--level N] [--input FILE] [--record FILE]\n"
          "                [--seconds S] [--save-dir DIR] [--content DIR] [--seed N]\n"
-         "                [--screenshot FILE] [--log FILE] [--report FILE] [--version] [--help]\n";
+         "                [--screenshot FILE] [--log FILE] [--report FILE] [--network none|carrier|local]\n"
+         "                [--version] [--help]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -97,6 +100,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          o.reportFile = v;
          return !v.empty();
+       }},
+      {"--network",
+       [&](const std::string& v) {
+         NetworkReachability parsed;
+         o.network = v;
+         return ParseNetworkReachability(v, parsed);
        }},
   };
 

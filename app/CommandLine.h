@@ -21,6 +21,7 @@ struct Options {
   std::string screenshotFile;
   std::string logFile;
   std::string reportFile;
+  std::string network;  // "none", "carrier" or "local"; empty: the device setting
 };
 
 struct ParseResult {

@@ -10,10 +10,17 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/device/AppLifecycle.h"
+#include "platform/device/DeviceConfig.h"
+#include "platform/device/backend/SdlSystemMemory.h"
+#include "platform/device/backend/SocketConnectivityProbe.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/sdk/SimulatedSdks.h"
+#include "platform/sdk/card/AdBannerSystem.h"
+#include "platform/sdk/card/AdCardSystem.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
@@ -50,6 +57,15 @@ struct GameRuntime::Systems {
   std::unique_ptr<Audio> audio;
   Renderer renderer;
   UiSystem ui;  // draws through the renderer, so it goes first
+  // Device services: a desktop build's stand-ins for the phone's.
+  DeviceConfig device;
+  ConfiguredReachability reachability;
+  AppLifecycle lifecycle;
+  std::unique_ptr<SystemMemory> memory;
+  SocketConnectivityProbe probe;
+  std::unique_ptr<SimulatedSdks> sdks;
+  AdCardSystem adCards;
+  AdBannerSystem adBanners;
 };
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
@@ -96,6 +112,25 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.AddSystem(&s.animation);
   w.AddSystem(s.audio.get());
   w.AddSystem(&s.renderer);
+
+  // Nothing calls these yet at start-up: they read their settings and wait, logging nothing.
+  s.device = DeviceConfig::Read(options.contentRoot, log);
+  s.reachability.set(options.network.value_or(s.device.network));
+  if (s.device.memoryMegabytes > 0)
+    s.memory = std::make_unique<FixedSystemMemory>(s.device.memoryMegabytes);
+  else
+    s.memory = std::make_unique<SdlSystemMemory>();
+  w.Provide<Reachability>(&s.reachability);
+  w.Provide(&s.lifecycle);
+  w.Provide<SystemMemory>(s.memory.get());
+  w.Provide<ConnectivityProbe>(&s.probe);
+  w.Provide(&s.device);
+  // Seeded from the run's seed, never from the world's generator: the game's draws stay as they were.
+  s.sdks = std::make_unique<SimulatedSdks>(w, SdkConfig::Read(options.contentRoot, log), options.saveDirectory,
+                                           options.seed);
+  s.sdks->Install();
+  w.AddSystem(&s.adCards);  // after the SDKs' frame system: a card shows in the frame its ad starts
+  w.AddSystem(&s.adBanners);
   return rt;
 }
 
@@ -117,6 +152,8 @@ ContentSceneLoader& GameRuntime::scenes() { return systems_->scenes; }
 AssetLoader& GameRuntime::assets() { return systems_->assets; }
 SpriteLibrary& GameRuntime::sprites() { return *systems_->sprites; }
 AnimationLibrary& GameRuntime::animations() { return *systems_->animations; }
+SimulatedSdks& GameRuntime::sdks() { return *systems_->sdks; }
+AppLifecycle& GameRuntime::lifecycle() { return systems_->lifecycle; }
 
 bool GameRuntime::LoadFirstScene(const std::string& name, std::string& error, bool* unknownScene) {
   std::string scene = name;

@@ -4,11 +4,13 @@
 // own (the store, the sprite and animation libraries, the launch options), all reached through
 // world.Service<T>(). The app runs it in a window or headless; scenario tests run it directly.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/flow/LaunchOptions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/device/Reachability.h"
 
 namespace bv {
 class AudioDevice;
@@ -26,6 +28,8 @@ class UrlOpener;
 class Tweener;
 class UiSystem;
 class Audio;
+class AppLifecycle;
+class SimulatedSdks;
 class World;
 }  // namespace bv
 
@@ -51,6 +55,10 @@ struct RuntimeOptions {
   // Opens web addresses (the privacy page); not owned, must outlive the runtime. Null: none, and
   // the game says in the log that it cannot open them.
   UrlOpener* urlOpener = nullptr;
+  // Where the simulated analytics SDKs append analytics.jsonl; empty: the log only.
+  std::string saveDirectory;
+  // Overrides the device setting of the reachability service (--network).
+  std::optional<NetworkReachability> network;
 };
 
 class GameRuntime {
@@ -73,6 +81,8 @@ class GameRuntime {
   AssetLoader& assets();
   SpriteLibrary& sprites();
   AnimationLibrary& animations();
+  SimulatedSdks& sdks();
+  AppLifecycle& lifecycle();
   const std::string& contentRoot() const { return contentRoot_; }
 
   // The first scene of the build list when name is empty. False with a message for an unknown

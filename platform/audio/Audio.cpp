@@ -69,6 +69,12 @@ void Audio::ApplyGain(const AudioSource& source) {
     if (v.source == &source) device_->SetGain(v.id, source.volume() * v.volumeScale, source.mute());
 }
 
+void Audio::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  device_->SetPaused(paused);
+}
+
 void Audio::StopAll() {
   for (const Voice& v : voices_) device_->Stop(v.id);
   voices_.clear();

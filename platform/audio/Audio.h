@@ -37,6 +37,9 @@ class Audio final : public WorldSystem {
   float ClipLength(const AudioClip& clip);  // seconds; 0 when it cannot be loaded
   int playingVoices() const;
   void StopAll();
+  // Holds every voice where it is (music too) until SetPaused(false).
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
 
   // Moves the back end's clock on with real frame time and forgets voices that ended.
   void OnInput(World& world) override;
@@ -57,6 +60,7 @@ class Audio final : public WorldSystem {
 
   std::unique_ptr<AudioDevice> device_;
   Log& log_;
+  bool paused_ = false;
   std::unordered_map<std::string, ClipId> clips_;  // by file; kNoClip marks one that failed
   std::vector<Voice> voices_;                      // capacity: the device's voices
 };

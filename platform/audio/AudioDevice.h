@@ -40,6 +40,9 @@ class AudioDevice {
   virtual int maxVoices() const = 0;
   // Real time that passed; a device with its own clock (a sound card) ignores it.
   virtual void Advance(double /*seconds*/) {}
+  // Every playing voice holds its place until resumed (a full-screen ad over the game). Voices
+  // started while paused play.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace bv

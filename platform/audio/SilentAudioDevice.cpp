@@ -163,7 +163,7 @@ int SilentAudioDevice::playingVoices() const {
 }
 
 void SilentAudioDevice::Advance(double seconds) {
-  if (seconds > 0) clock_ += seconds;
+  if (seconds > 0 && !paused_) clock_ += seconds;
 }
 
 }  // namespace bv

@@ -35,6 +35,8 @@ class SilentAudioDevice final : public AudioDevice {
   float Position(VoiceId voice) const override;
   int maxVoices() const override { return static_cast<int>(voices_.size()); }
   void Advance(double seconds) override;
+  // Paused, the device clock stands still: positions hold and nothing ends.
+  void SetPaused(bool paused) override { paused_ = paused; }
 
   // ---- for tests and reports ----
   // The latest starts, oldest first; long runs keep only the most recent ones.
@@ -71,6 +73,7 @@ class SilentAudioDevice final : public AudioDevice {
   uint32_t nextSerial_ = 1;
   int loads_ = 0;
   double clock_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace bv

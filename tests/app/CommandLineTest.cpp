@@ -6,9 +6,10 @@ namespace bv::app {
 namespace {
 
 TEST(CommandLineTest, ParsesEveryOption) {
-  auto r = ParseCommandLine({"--headless",   "--scene", "Game",       "--level", "3",         "--input", "in.json",
-                             "--seconds",    "2.5",     "--save-dir", "s",       "--content", "c",       "--seed=42",
-                             "--screenshot", "a.png",   "--log",      "l.txt",   "--report",  "r.json"});
+  auto r = ParseCommandLine({"--headless", "--scene",   "Game",         "--level",    "3",     "--input",
+                             "in.json",    "--seconds", "2.5",          "--save-dir", "s",     "--content",
+                             "c",          "--seed=42", "--screenshot", "a.png",      "--log", "l.txt",
+                             "--report",   "r.json",    "--network",    "carrier"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -22,13 +23,15 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_EQ(o.screenshotFile, "a.png");
   EXPECT_EQ(o.logFile, "l.txt");
   EXPECT_EQ(o.reportFile, "r.json");
+  EXPECT_EQ(o.network, "carrier");
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--no-such-flag"},   {"--seconds"},     {"--seconds", "-1"}, {"--seconds", "abc"},
-      {"--seconds", "nan"}, {"--level", "-2"}, {"--level", "1.5"},  {"--seed", "x"},
-      {"--headless=yes"},   {"--scene", ""},   {"stray"},           {"--headless", "--record", "r.json"},
+      {"--no-such-flag"},    {"--seconds"},     {"--seconds", "-1"}, {"--seconds", "abc"},
+      {"--seconds", "nan"},  {"--level", "-2"}, {"--level", "1.5"},  {"--seed", "x"},
+      {"--headless=yes"},    {"--scene", ""},   {"stray"},           {"--headless", "--record", "r.json"},
+      {"--network", "wifi"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);

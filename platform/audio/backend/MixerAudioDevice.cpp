@@ -120,6 +120,13 @@ VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
   return kNoVoice;
 }
 
+void MixerAudioDevice::SetPaused(bool paused) {
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void MixerAudioDevice::Stop(VoiceId voice) {
   if (int channel = Channel(voice); channel >= 0) {
     Mix_HaltChannel(channel);

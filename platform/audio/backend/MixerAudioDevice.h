@@ -26,6 +26,7 @@ class MixerAudioDevice final : public AudioDevice {
   VoiceId Start(const VoiceRequest& request) override;
   void Stop(VoiceId voice) override;
   void SetGain(VoiceId voice, float volume, bool muted) override;
+  void SetPaused(bool paused) override;
   bool IsPlaying(VoiceId voice) const override;
   float Position(VoiceId voice) const override;
   int maxVoices() const override;

@@ -1,0 +1,53 @@
+#pragma once
+// The one thread the simulated SDKs raise their events on, as the real SDKs raise theirs off the
+// main thread. Work is scheduled for a time on the SdkClock; AdvanceTo(now), called by the main
+// thread once a frame, lets the worker run everything due by then and waits until it has. So the
+// events of a headless run land in the same frame every time, yet always on the worker.
+//
+// Rules worth knowing:
+// - Work runs on the worker thread: it may touch only what is locked or atomic, and reaches the
+//   game only through a MainThreadQueue or a HandOverFlag.
+// - Work due at the same time runs in scheduling order. Work scheduled by work, due by the
+//   current horizon, runs in the same AdvanceTo.
+// - The destructor stops the thread; work still waiting is dropped, never run. Whatever the work
+//   points at must outlive the worker (declare the worker after it).
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace bv {
+
+class SdkWorker {
+ public:
+  SdkWorker();
+  ~SdkWorker();
+  SdkWorker(const SdkWorker&) = delete;
+  SdkWorker& operator=(const SdkWorker&) = delete;
+
+  // Any thread.
+  void Schedule(double dueSeconds, std::function<void()> work);
+  // Main thread: run all work due at or before now, then return.
+  void AdvanceTo(double now);
+  bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool idle() const;
+
+ private:
+  void Loop();
+  bool DueLocked() const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::map<std::pair<double, uint64_t>, std::function<void()>> work_;
+  uint64_t sequence_ = 0;
+  double horizon_ = -1;
+  bool running_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once everything above is built
+};
+
+}  // namespace bv

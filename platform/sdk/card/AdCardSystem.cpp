@@ -1,0 +1,62 @@
+#include "platform/sdk/card/AdCardSystem.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/sdk/SimulatedAdNetworkSdk.h"
+#include "platform/sdk/SimulatedMediationSdk.h"
+#include "platform/sdk/card/AdTestCard.h"
+
+namespace bv {
+namespace {
+
+constexpr const char* kCardPrefab = "prefabs/ui/AdTestCard.json";
+
+}  // namespace
+
+void AdCardSystem::OnInput(World& world) {
+  auto* mediation = world.Service<SimulatedMediationSdk>();
+  auto* network = world.Service<SimulatedAdNetworkSdk>();
+  const bool adUp = (mediation && mediation->showing()) || (network && network->showing());
+  if (adUp && !open_) Open(world);
+  if (!adUp && open_) CloseCard(world);
+}
+
+void AdCardSystem::Open(World& world) {
+  open_ = true;
+  savedTimeScale_ = world.time().timeScale();
+  world.time().setTimeScale(0);
+  if (auto* audio = world.Service<Audio>()) audio->SetPaused(true);
+  auto* content = world.Service<ContentLibrary>();
+  if (!content || failed_) return;
+  std::string error;
+  SceneObject* card = content->Instantiate(world, kCardPrefab, nullptr, std::nullopt, &error);
+  if (!card) {
+    failed_ = true;
+    world.log().Warning("no ad test card (" + error + "); full-screen ads show without one");
+    return;
+  }
+  world.DontDestroyOnLoad(card);
+  card_ = card;
+  auto* component = card->GetComponent<AdTestCard>();
+  if (!component) return;
+  auto* mediation = world.Service<SimulatedMediationSdk>();
+  auto* network = world.Service<SimulatedAdNetworkSdk>();
+  ShownAd ad;
+  if (mediation && mediation->ShowingAd(ad))
+    component->Present(ad, [mediation](bool watched) { mediation->CloseShowing(watched); });
+  else if (network && network->ShowingAd(ad))
+    component->Present(ad, [network](bool watched) { network->CloseShowing(watched); });
+}
+
+void AdCardSystem::CloseCard(World& world) {
+  open_ = false;
+  world.time().setTimeScale(savedTimeScale_);
+  if (auto* audio = world.Service<Audio>()) audio->SetPaused(false);
+  if (SceneObject* card = card_.get()) world.Destroy(card);
+  card_ = nullptr;
+}
+
+}  // namespace bv

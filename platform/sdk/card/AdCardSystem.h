@@ -1,0 +1,31 @@
+#pragma once
+// Puts the test card (content/prefabs/ui/AdTestCard.json) over the game while a simulated SDK
+// shows a full-screen ad, and takes it away when the ad ends, whoever ends it: the card's close
+// button, or the ad's own showSeconds (how headless runs resolve it). While the card is up the
+// game is paused (time scale 0, put back as it was when the card goes; every sound held where it
+// is through Audio::SetPaused). The card outlives scene
+// loads. Added to the world after SdkFrameSystem, so a card appears in the frame the ad starts.
+#include "platform/core/Liveness.h"
+#include "platform/core/WorldSystem.h"
+
+namespace bv {
+
+class AdTestCard;
+class SceneObject;
+
+class AdCardSystem final : public WorldSystem {
+ public:
+  void OnInput(World& world) override;
+  bool cardUp() const { return static_cast<bool>(card_); }
+
+ private:
+  void Open(World& world);
+  void CloseCard(World& world);
+
+  Ref<SceneObject> card_;
+  bool open_ = false;
+  float savedTimeScale_ = 1;
+  bool failed_ = false;  // the prefab would not load: logged once, ads then run without a card
+};
+
+}  // namespace bv
