@@ -89,12 +89,13 @@ void PathMovement::FixedUpdate() {
   }
   _initialPosition = transform().position();
   MoveAlongThePath();
-  if ((transform().position() - Goal()).SqrLength() < MinDistanceToGoal * MinDistanceToGoal) {
+  // The world position walks the parent chain; read it once (advancing the cursor moves nothing).
+  _finalPosition = transform().position();
+  if ((_finalPosition - Goal()).SqrLength() < MinDistanceToGoal * MinDistanceToGoal) {
     if (_currentIndex >= 0 && _currentIndex < static_cast<int>(Delays.size()))
       _waiting = Delays[static_cast<size_t>(_currentIndex)];
     _currentPoint.MoveNext();
   }
-  _finalPosition = transform().position();
   currentSpeed_ = dt > 0 ? (_finalPosition - _initialPosition) * (1 / dt) : Vector3{};
   if (_flip)
     transform().setLocalScale(
