@@ -15,6 +15,7 @@
 // lasts at least until the next frame. It belongs to the component that started it and ends, its
 // frame destroyed, when that component is destroyed or its object becomes inactive in the scene.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -41,6 +42,11 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a small per-thread cache of freed frames of the same size class, so the
+    // routines a level starts over and over (an arrow's impact, a pickup's effect) allocate only
+    // the first few times.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

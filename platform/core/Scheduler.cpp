@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
@@ -20,6 +21,59 @@ struct Scheduler::Entry {
 };
 
 // ---- coroutine plumbing ----
+
+namespace {
+// Freed routine frames by size class (64-byte steps up to 1 KiB), a few of each kept per thread.
+// Under the address sanitizer every frame goes to the system, so a use after free is still seen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 16, kFramesKept = 32;
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FrameCache {
+  FreeFrame* lists[kFrameClasses] = {};
+  std::size_t counts[kFrameClasses] = {};
+  ~FrameCache() {
+    for (FreeFrame* f : lists)
+      while (f) ::operator delete(std::exchange(f, f->next));
+  }
+};
+thread_local FrameCache frameCache;
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c == 0 || c > kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = frameCache.lists[c - 1]) {
+    frameCache.lists[c - 1] = f->next;
+    --frameCache.counts[c - 1];
+    return f;
+  }
+  return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c == 0 || c > kFrameClasses || frameCache.counts[c - 1] >= kFramesKept) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = frameCache.lists[c - 1];
+  frameCache.lists[c - 1] = f;
+  ++frameCache.counts[c - 1];
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -77,6 +131,7 @@ void WaitAwaiterBase::Arm(RoutineState* state) const noexcept {
 
 Scheduler::Scheduler(const Time& time, Log& log) : time_(time), log_(log) {
   entries_.reserve(64);
+  spareEntries_.reserve(kSpareEntries);
   calls_.reserve(64);
 }
 
@@ -85,7 +140,14 @@ Scheduler::~Scheduler() { Clear(); }
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
   BV_ASSERT(routine.valid(), "starting an empty routine (one already started or moved from)");
   if (!routine.valid() || routine.done()) return {};
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spareEntries_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    *entry = Entry{};
+  }
   Entry& e = *entry;
   e.owner = &owner;
   e.key = &owner;
@@ -197,8 +259,9 @@ void Scheduler::Sweep() {
         e->state.root.destroy();
         e->state.root = {};
       }
+      if (!e->state.root && spareEntries_.size() < kSpareEntries) spareEntries_.push_back(std::move(e));
     }
-    std::erase_if(entries_, [](const auto& e) { return !e->state.root; });
+    std::erase_if(entries_, [](const auto& e) { return !e || !e->state.root; });
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }

@@ -59,6 +59,9 @@ class Scheduler {
   const Time& time_;
   Log& log_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  // Entries of ended routines kept for the next Start, so starting a routine allocates no entry.
+  std::vector<std::unique_ptr<Entry>> spareEntries_;
+  static constexpr size_t kSpareEntries = 64;
   std::vector<Call> calls_;
   uint64_t nextId_ = 1;
   int running_ = 0;  // depth of routines being resumed right now

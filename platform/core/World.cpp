@@ -20,6 +20,8 @@ World::World(Log& log, uint64_t seed) : log_(log), random_(seed), scheduler_(tim
   pending_.reserve(256);
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
+  flushObjects_.reserve(64);
+  flushComponents_.reserve(64);
 }
 
 World::~World() {
@@ -152,8 +154,13 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(SceneObject& root) {
   if (root.destroyed_) return;
-  // Collect the subtree first, parents before children; hooks may change the tree.
-  std::vector<SceneObject*> subtree{&root};
+  // Collect the subtree first, parents before children; hooks may change the tree. The list is
+  // one of the world's, one per nesting depth (a destroy hook may destroy again), so a steady
+  // stream of short-lived objects allocates no list.
+  if (destroyDepth_ == destroyLists_.size()) destroyLists_.push_back(std::make_unique<std::vector<SceneObject*>>());
+  std::vector<SceneObject*>& subtree = *destroyLists_[destroyDepth_++];
+  subtree.clear();
+  subtree.push_back(&root);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (SceneObject* c : subtree[i]->children_)
       if (!c->destroyed_) subtree.push_back(c);
@@ -176,6 +183,8 @@ void World::DestroyNow(SceneObject& root) {
   }
   DetachFromParent(root);
   graveyardDirty_ = true;
+  subtree.clear();
+  --destroyDepth_;
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -396,12 +405,14 @@ void World::Frame(double realSeconds) {
 void World::FlushDestroyed() {
   // Destroy hooks may queue more destruction; finish it all within this frame.
   for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-    std::vector<SceneObject*> objects;
-    objects.swap(destroyQueue_);
-    for (SceneObject* o : objects) DestroyNow(*o);
-    std::vector<Component*> comps;
-    comps.swap(componentDestroyQueue_);
-    for (Component* c : comps) DestroyComponentNow(*c);
+    // The queues trade buffers with the world's flush lists, so neither is ever given up: a
+    // steady stream of destruction allocates nothing.
+    flushObjects_.clear();
+    flushObjects_.swap(destroyQueue_);
+    for (SceneObject* o : flushObjects_) DestroyNow(*o);
+    flushComponents_.clear();
+    flushComponents_.swap(componentDestroyQueue_);
+    for (Component* c : flushComponents_) DestroyComponentNow(*c);
   }
   if (!graveyardDirty_) return;
   graveyardDirty_ = false;

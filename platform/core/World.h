@@ -190,6 +190,10 @@ class World {
   std::vector<Component*> hookLists_[3];
   std::vector<Component*> batch_;  // awaiting the batch commit
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<SceneObject*> flushObjects_;                                // FlushDestroyed's, traded with destroyQueue_
+  std::vector<Component*> flushComponents_;                               // and with componentDestroyQueue_
+  std::vector<std::unique_ptr<std::vector<SceneObject*>>> destroyLists_;  // DestroyNow's, by depth
+  size_t destroyDepth_ = 0;
   std::vector<Component*> componentDestroyQueue_;
   bool graveyardDirty_ = false;
   bool startsWaiting_ = false;  // a component may be enabled and not yet started
