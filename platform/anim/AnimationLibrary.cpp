@@ -1,11 +1,10 @@
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 namespace {
@@ -20,17 +19,20 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
     error = "(empty path): no file given";
     return false;
   }
-  std::ifstream in(FullPath(root, path), std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the file";
-    return false;
+  std::string text;
+  std::string message;
+  switch (JsonInput::ReadFile(FullPath(root, path), text, message)) {
+    case JsonInput::ReadResult::Missing:
+      error = path + ": cannot read the file";
+      return false;
+    case JsonInput::ReadResult::Refused:
+      error = path + ": cannot read the file (" + message + ")";
+      return false;
+    case JsonInput::ReadResult::Ok:
+      break;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::exception& e) {
-    error = path + ": " + e.what();
+  if (!JsonInput::Parse(text, out, message)) {
+    error = path + ": malformed JSON: " + message;
     return false;
   }
   return true;

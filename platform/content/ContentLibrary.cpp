@@ -62,6 +62,12 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
     Set(error, "prefab cycle: " + chain + rel);
     return {};
   }
+  // Each file's nesting is bounded when it is parsed; so is the chain of prefabs inside prefabs,
+  // or the recursive builders would still see a tree deep enough to overflow the stack.
+  if (parsing_.size() >= kMaxPrefabNesting) {
+    Set(error, "prefabs nested more than " + std::to_string(kMaxPrefabNesting) + " deep at '" + rel + "'");
+    return {};
+  }
   nlohmann::json document;
   std::string message;
   switch (JsonFile::Read(FullPath(rel), document, message)) {

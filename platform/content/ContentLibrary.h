@@ -88,6 +88,7 @@ class ContentLibrary : public WorldSystem {
   std::string root_;
   std::string rootName_;
   std::map<std::string, std::shared_ptr<const ObjectTree>, std::less<>> prefabs_;
+  static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace bv {
@@ -122,7 +123,7 @@ void ContentParser::ParseLayers(const nlohmann::json& j, ObjectTree& tree) {
   }
   for (auto& n : j) {
     if (!n.is_string() || n.get_ref<const std::string&>().empty()) {
-      Error("layers", "expected a layer name, found " + n.dump());
+      Error("layers", "expected a layer name, found " + JsonInput::Excerpt(n));
       continue;
     }
     tree.layers.push_back(n.get<std::string>());

@@ -8,6 +8,7 @@
 #include "platform/content/AssetHandle.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace bv {
@@ -258,7 +259,7 @@ std::vector<Property> Reader::ReadProperties(const json& owner, const std::strin
   }
   for (const json& p : *props) {
     if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) {
-      Error(place, "a property without a name or value: " + p.dump());
+      Error(place, "a property without a name or value: " + JsonInput::Excerpt(p));
       continue;
     }
     std::string name = p["name"].get<std::string>();
@@ -565,7 +566,7 @@ void Reader::Run(const json& document) {
     return;
   }
   if (auto it = document.find("orientation"); it != document.end() && *it != "orthogonal")
-    Error("orientation", "only orthogonal maps are supported, found " + it->dump());
+    Error("orientation", "only orthogonal maps are supported, found " + JsonInput::Excerpt(*it));
   if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
   // Each size is read, so one load names every one that is wrong, in this order.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/SceneObject.h"
@@ -135,7 +136,7 @@ struct FieldCodec<LayerMask> {
     for (auto& n : j) {
       int layer = n.is_string() ? ctx.world().layers().NameToLayer(n.get<std::string>()) : -1;
       if (layer < 0) {
-        ctx.Error("unknown layer " + n.dump());
+        ctx.Error("unknown layer " + JsonInput::Excerpt(n));
         return false;
       }
       m.bits |= 1u << layer;
