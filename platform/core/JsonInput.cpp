@@ -11,8 +11,30 @@
 namespace bv {
 namespace {
 
-// Thrown by the parser callback to stop at the depth limit.
-struct TooDeep {};
+// A SAX handler that only counts nesting, and stops the parse beyond the limit. Syntax errors
+// are left to the parse that builds the tree, which words them.
+struct DepthCheck {
+  using json = nlohmann::json;
+  int depth = 0;
+  bool tooDeep = false;
+  bool Open() {
+    tooDeep = ++depth > JsonInput::kMaxDepth;
+    return !tooDeep;
+  }
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(json::number_integer_t) { return true; }
+  bool number_unsigned(json::number_unsigned_t) { return true; }
+  bool number_float(json::number_float_t, const json::string_t&) { return true; }
+  bool string(json::string_t&) { return true; }
+  bool binary(json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return Open(); }
+  bool key(json::string_t&) { return true; }
+  bool end_object() { return --depth, true; }
+  bool start_array(std::size_t) { return Open(); }
+  bool end_array() { return --depth, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
 
 // Closes the descriptor on every path out.
 struct FileDescriptor {
@@ -101,21 +123,19 @@ JsonInput::ReadResult JsonInput::ReadFile(const std::string& path, std::string& 
 }
 
 bool JsonInput::Parse(std::string_view text, nlohmann::json& out, std::string& error, bool allowComments) {
-  // The callback sees every opening brace and bracket before anything under it is built; the
-  // parser itself is iterative, so refusing here keeps deep input off the stack entirely.
-  auto limit = [&](int d, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    if (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) {
-      if (d >= kMaxDepth) {
-        throw TooDeep{};
-      }
-    }
-    return true;
-  };
-  try {
-    out = nlohmann::json::parse(text, limit, /*allow_exceptions=*/true, allowComments);
-    return true;
-  } catch (const TooDeep&) {
+  // Depth first, in a pass that builds nothing and stops at the limit; the tree is then built by
+  // nlohmann's own parser, which is iterative. (Its callback parser could refuse depth in one
+  // pass, but it rescans the enclosing list after every object: quadratic in a long list.)
+  DepthCheck depth;
+  nlohmann::json::sax_parse(text, &depth, nlohmann::json::input_format_t::json, /*strict=*/true, allowComments);
+  if (depth.tooDeep) {
     error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels of objects and lists";
+    out = nullptr;
+    return false;
+  }
+  try {
+    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, allowComments);
+    return true;
   } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> drop the tag
