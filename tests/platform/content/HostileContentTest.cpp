@@ -10,9 +10,13 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TiledMapReader.h"
+#include "platform/core/Fields.h"
 #include "platform/core/JsonInput.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/InputScript.h"
 #include "tests/platform/content/TempContent.h"
+#include "tests/support/FakeBindContext.h"
 
 namespace bv {
 namespace {
@@ -146,6 +150,71 @@ TEST_F(HostileContentTest, MessagesQuoteAShortExcerptOfABadValue) {
   EXPECT_FALSE(library.ParseScene("scenes/S.json", &error));
   EXPECT_NE(error.find("content/scenes/S.json: malformed JSON: "), std::string::npos) << error;
   EXPECT_LT(error.size(), 250u) << error;
+}
+
+TEST_F(HostileContentTest, PlacesSizesAndRotationsOutsideTheWorldAreContentErrors) {
+  const struct {
+    const char* object;
+    const char* message;
+  } objects[] = {
+      {R"({"name": "A", "position": [1e39, 0]})", "objects/A/position: 1e+39 is outside the world"},
+      {R"({"name": "A", "position": {"x": 0, "y": -2e6}})", "objects/A/position: -2e+06 is outside the world"},
+      {R"({"name": "A", "rotation": 1e308})", "objects/A/rotation: 1e+308 is outside the world"},
+      {R"({"name": "A", "scale": [1, 1e20]})", "objects/A/scale: 1e+20 is outside the world"},
+      {R"({"name": "A", "children": [{"name": "B", "position": [0, 1e20]}]})",
+       "objects/A/B/position: 1e+20 is outside the world"},
+  };
+  for (const auto& c : objects) {
+    files.Write("scenes/S.json", std::string(R"({"objects": [)") + c.object + "]}");
+    std::string error;
+    EXPECT_FALSE(library.ParseScene("scenes/S.json", &error)) << c.object;
+    EXPECT_NE(error.find(std::string("content/scenes/S.json: ") + c.message), std::string::npos) << error;
+  }
+  // Settings: vectors stay inside the world, plain numbers inside float's range.
+  Log log;
+  World world(log);
+  test::FakeBindContext ctx(world);
+  Vector2 v;
+  float f = 0;
+  EXPECT_FALSE(FieldCodec<Vector2>::Read(v, nlohmann::json::parse("[0, 1e20]"), ctx));
+  EXPECT_FALSE(FieldCodec<Vector2>::Read(v, nlohmann::json::parse(R"({"x": -1e39})"), ctx));
+  EXPECT_FALSE(FieldCodec<float>::Read(f, nlohmann::json::parse("1e39"), ctx));
+  EXPECT_TRUE(FieldCodec<Vector2>::Read(v, nlohmann::json::parse("[-1e6, 1e6]"), ctx));
+  ASSERT_EQ(ctx.errors.size(), 3u);
+  EXPECT_EQ(ctx.errors[0], "1e+20 is outside the world (-1e+06 to 1e+06)");
+  EXPECT_EQ(ctx.errors[1], "x: -1e+39 is outside the world (-1e+06 to 1e+06)");
+  EXPECT_EQ(ctx.errors[2], "expected a finite number, found 1e+39");
+}
+
+TEST_F(HostileContentTest, LevelObjectsOutsideTheWorldAreContentErrors) {
+  files.Write("prefabs/Block.json", R"({"name": "Block"})");
+  // 32 px tiles: one unit is 32 px, so the world ends at 3.2e7 px.
+  const struct {
+    const char* fields;
+    const char* message;
+  } cases[] = {
+      {R"("x": 1e39)", "\"x\": 3.125e+37 is outside the world"},
+      {R"("y": -4e7)", "\"y\": -1.25e+06 is outside the world"},
+      {R"("width": 1e308, "height": 32)", "\"width\": 3.125e+306 is outside the world"},
+      {R"("rotation": 1e308)", "\"rotation\": 1e+308 is outside the world"},
+      {R"("polygon": [{"x": 0, "y": 0}, {"x": 1e39, "y": 0}, {"x": 0, "y": 32}])", "\"x\": 3.125e+37 is outside"},
+  };
+  for (const auto& c : cases) {
+    files.Write(
+        "levels/far.tmj",
+        std::string(R"({"width": 10, "height": 5, "tilewidth": 32, "tileheight": 32, "orientation": "orthogonal",
+                    "layers": [{"name": "L", "type": "objectgroup", "objects": [{"id": 1, "type": "Block", "x": 0, "y": 0, )") +
+            c.fields + "}]}]}");
+    TiledMap map = TiledMapReader(library).ReadFile("levels/far.tmj");
+    EXPECT_FALSE(map.ok()) << c.fields;
+    EXPECT_NE(map.error().find(c.message), std::string::npos) << c.fields << ": " << map.error();
+    EXPECT_NE(map.error().find("content/levels/far.tmj: "), std::string::npos) << map.error();
+  }
+  files.Write("levels/far.tmj",
+              R"({"width": 2000000000, "height": 5, "tilewidth": 32, "tileheight": 32, "layers": []})");
+  EXPECT_NE(
+      TiledMapReader(library).ReadFile("levels/far.tmj").error().find("the map's size 2e+09 is outside the world"),
+      std::string::npos);
 }
 
 TEST(JsonInput, ExcerptIsTheWholeValueWhenShortAndACutOneOtherwise) {
