@@ -65,6 +65,7 @@ class GameRuntime {
   Tweener& tweener();
   Audio& audio();
   ContentLibrary& content();
+  LaunchOptions& launch();
   ContentSceneLoader& scenes();
   AssetLoader& assets();
   SpriteLibrary& sprites();

@@ -67,6 +67,35 @@ TEST_F(ExecutableTest, SampleSceneRunsAndWritesTheReport) {
   EXPECT_NE(ss.str().find("spawned 3"), std::string::npos);
 }
 
+TEST_F(ExecutableTest, AnOutputThatCannotBeWrittenFailsTheRunNamingTheFile) {
+  const std::string missing = (dir / "no-such-folder" / "out").string();
+  const struct {
+    const char* option;
+    std::string file;
+  } cases[] = {
+      {"--report", "/dev/full"},     {"--report", missing},     {"--log", "/dev/full"},
+      {"--screenshot", "/dev/full"}, {"--screenshot", missing},
+  };
+  for (const auto& c : cases) {
+    ProcessRun r =
+        Exec("--headless --scene Sample --seconds 0.5 --save-dir " + dir.string() + " " + c.option + " " + c.file);
+    EXPECT_NE(r.status, 0) << c.option << " " << c.file << ": " << r.output;
+    EXPECT_NE(r.output.find("brenvolt: cannot write the"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("screenshot written"), std::string::npos) << r.output;
+  }
+  ProcessRun written = Exec("--headless --scene Sample --seconds 0.5 --save-dir " + dir.string() + " --screenshot " +
+                            (dir / "s.png").string());
+  EXPECT_EQ(written.status, 0) << written.output;
+  EXPECT_GT(fs::file_size(dir / "s.png"), 1000u);
+}
+
+TEST_F(ExecutableTest, ALevelTheGameDoesNotHaveIsABadArgument) {
+  ProcessRun r = Exec("--headless --scene Game --level 999 --seconds 0.5 --save-dir " + dir.string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("brenvolt: bad value '999' for --level: the game has "), std::string::npos) << r.output;
+}
+
 TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {
   {
     std::ofstream garbage(dir / "prefs.sqlite", std::ios::binary);
