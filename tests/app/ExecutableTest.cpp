@@ -96,6 +96,21 @@ TEST_F(ExecutableTest, ALevelTheGameDoesNotHaveIsABadArgument) {
   EXPECT_NE(r.output.find("brenvolt: bad value '999' for --level: the game has "), std::string::npos) << r.output;
 }
 
+// Under a file-size limit the first save used to kill the game with SIGXFSZ.
+TEST_F(ExecutableTest, AFileSizeLimitMakesSavingFailNotTheGame) {
+  // The limit is set in a subshell, so the output goes through a pipe to a file it does not bind.
+  const std::string cmd = "(ulimit -f 0; " + std::string(BRENVOLT_BINARY) +
+                          " --headless --scene Sample --seconds 0.5 --save-dir " + dir.string() +
+                          " 2>&1; echo status $?) | cat";
+  const int raw = std::system(("sh -c '" + cmd + "' >" + (dir / "limit.txt").string() + " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  std::ifstream in(dir / "limit.txt");
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_NE(out.str().find("status 0"), std::string::npos) << out.str();  // not 153: SIGXFSZ
+  EXPECT_NE(out.str().find("progress will not be saved"), std::string::npos) << out.str();
+}
+
 TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {
   {
     std::ofstream garbage(dir / "prefs.sqlite", std::ios::binary);
