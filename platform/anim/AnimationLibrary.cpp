@@ -38,20 +38,37 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
   return true;
 }
 
+// A file that failed stays in the cache as null, its message beside it: read at most once a run.
+template <typename T>
+void Remember(std::map<std::string, std::shared_ptr<const T>>& cache, std::map<std::string, std::string>& failed,
+              const std::string& key, const std::string& error) {
+  cache.emplace(key, nullptr);
+  failed[key] = error;
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& contentRoot,
                                                                        const std::string& path, std::string& error) {
   std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
+  if (auto it = controllers_.find(key); it != controllers_.end()) {
+    if (!it->second) error = failedControllers_[key];
+    return it->second;
+  }
   nlohmann::json json;
-  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  if (!ReadJson(contentRoot, path, json, error)) {
+    Remember(controllers_, failedControllers_, key, error);
+    return nullptr;
+  }
   auto loadClip = [&](const std::string& clipPath, std::string& clipError) {
     return Clip(contentRoot, clipPath, clipError);
   };
   auto controller = AnimatorController::Parse(json, path, loadClip, error);
-  if (controller) controllers_.emplace(key, controller);
+  if (controller)
+    controllers_.emplace(key, controller);
+  else
+    Remember(controllers_, failedControllers_, key, error);
   return controller;
 }
 
@@ -59,11 +76,20 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& c
                                                             std::string& error) {
   std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(key); it != clips_.end()) {
+    if (!it->second) error = failedClips_[key];
+    return it->second;
+  }
   nlohmann::json json;
-  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  if (!ReadJson(contentRoot, path, json, error)) {
+    Remember(clips_, failedClips_, key, error);
+    return nullptr;
+  }
   auto clip = AnimationClip::Parse(json, path, error);
-  if (clip) clips_.emplace(key, clip);
+  if (clip)
+    clips_.emplace(key, clip);
+  else
+    Remember(clips_, failedClips_, key, error);
   return clip;
 }
 

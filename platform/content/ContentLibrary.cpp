@@ -56,6 +56,10 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
     return {};
   }
   if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  if (auto it = failed_.find(rel); it != failed_.end()) {
+    Set(error, it->second);
+    return {};
+  }
   if (auto it = std::find(parsing_.begin(), parsing_.end(), rel); it != parsing_.end()) {
     std::string chain;
     for (; it != parsing_.end(); ++it) chain += *it + " -> ";
@@ -72,10 +76,10 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
   std::string message;
   switch (JsonFile::Read(FullPath(rel), document, message)) {
     case JsonFile::Result::Missing:
-      Set(error, "missing prefab file '" + rel + "'");
+      Set(error, failed_[rel] = "missing prefab file '" + rel + "'");
       return {};
     case JsonFile::Result::Malformed:
-      Set(error, "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
+      Set(error, failed_[rel] = "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
       return {};
     case JsonFile::Result::Ok:
       break;
@@ -109,9 +113,10 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
   std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), true);
   parsing_.pop_back();
   if (!tree) {
-    Set(error, "prefab '" + rel + "' has errors:\n" + JoinLines(errors));
+    Set(error, failed_[rel] = "prefab '" + rel + "' has errors:\n" + JoinLines(errors));
     return {};
   }
+  failed_.erase(rel);
   prefabs_[rel] = tree;
   return PrefabRef(rel, tree);
 }

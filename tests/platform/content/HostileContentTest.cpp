@@ -91,19 +91,22 @@ TEST_F(HostileContentTest, NestingBeyondTheLimitIsAContentErrorInEveryReader) {
       {"lists 100,000 deep", DeepList(100000)},
       {"one level too deep", DeepList(JsonInput::kMaxDepth + 1)},
   };
+  // A file name per case: a failed asset is not read again in the same run.
+  int n = 0;
   for (const auto& reader : Readers()) {
     for (const auto& c : cases) {
-      files.Write("deep.json", c.text);
-      const std::string error = reader.read(*this, "deep.json");
-      EXPECT_NE(error.find("deep.json"), std::string::npos) << reader.name << ", " << c.what << ": " << error;
+      const std::string file = "deep-" + std::to_string(n++) + ".json";
+      files.Write(file, c.text);
+      const std::string error = reader.read(*this, file);
+      EXPECT_NE(error.find(file), std::string::npos) << reader.name << ", " << c.what << ": " << error;
       EXPECT_NE(error.find("nesting deeper than 100 levels"), std::string::npos)
           << reader.name << ", " << c.what << ": " << error;
     }
   }
   // At the limit the nesting itself is no error: the reader goes on to the content.
-  files.Write("deep.json", DeepList(JsonInput::kMaxDepth));
+  files.Write("edge.json", DeepList(JsonInput::kMaxDepth));
   for (const auto& reader : Readers())
-    EXPECT_EQ(reader.read(*this, "deep.json").find("nesting deeper"), std::string::npos) << reader.name;
+    EXPECT_EQ(reader.read(*this, "edge.json").find("nesting deeper"), std::string::npos) << reader.name;
 }
 
 TEST_F(HostileContentTest, FilesThatAreNotBoundedRegularFilesAreRefusedNotRead) {
@@ -215,6 +218,50 @@ TEST_F(HostileContentTest, LevelObjectsOutsideTheWorldAreContentErrors) {
   EXPECT_NE(
       TiledMapReader(library).ReadFile("levels/far.tmj").error().find("the map's size 2e+09 is outside the world"),
       std::string::npos);
+}
+
+// A broken asset placed many times was read and parsed again for every instance (36 opens in one
+// level); a failure is remembered with its message. Mending the file mid-run shows it is not
+// read again.
+TEST_F(HostileContentTest, AnAssetThatFailsIsReadOnceARun) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::function<std::string()> load;
+  } cases[] = {
+      {"prefab", "prefabs/Broken.json",
+       [this] {
+         std::string error;
+         return library.LoadPrefab("prefabs/Broken.json", &error) ? "" : error;
+       }},
+      {"clip", "anim/broken.clip.json",
+       [this] {
+         std::string error;
+         return animations.Clip(files.root(), "anim/broken.clip.json", error) ? "" : error;
+       }},
+      {"controller", "anim/broken.controller.json",
+       [this] {
+         std::string error;
+         return animations.Controller(files.root(), "anim/broken.controller.json", error) ? "" : error;
+       }},
+  };
+  for (const auto& c : cases) {
+    files.Write(c.file, "{ not json");
+    const std::string first = c.load();
+    ASSERT_FALSE(first.empty()) << c.name;
+    files.Write(c.file, "{}");
+    for (int instance = 0; instance < 36; ++instance) EXPECT_EQ(c.load(), first) << c.name;
+  }
+  // A scene placing the broken prefab many times gives its message, and the prefab is still
+  // refused without being read again.
+  std::string objects;
+  for (int i = 0; i < 36; ++i) objects += std::string(i ? "," : "") + R"({"prefab": "prefabs/Broken.json"})";
+  files.Write("scenes/S.json", R"({"objects": [)" + objects + "]}");
+  std::string error;
+  EXPECT_FALSE(library.ParseScene("scenes/S.json", &error));
+  EXPECT_NE(error.find("prefab 'prefabs/Broken.json' has errors"), std::string::npos) << error;
+  library.ClearCache();
+  EXPECT_TRUE(library.LoadPrefab("prefabs/Broken.json"));  // a cleared cache reads afresh
 }
 
 TEST(JsonInput, ExcerptIsTheWholeValueWhenShortAndACutOneOtherwise) {
