@@ -4,19 +4,26 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/JsonInput.h"
 
 namespace bv {
 namespace {
 
+// The file a path names, also the cache key; ReadJson refuses one outside the content folder.
 std::string FullPath(const std::string& root, const std::string& path) {
-  if (root.empty() || (!path.empty() && path.front() == '/')) return path;
-  return root.back() == '/' ? root + path : root + "/" + path;
+  std::string full;
+  return ContentPath::Resolve(root, path, full) ? full : root + "/" + path;
 }
 
 bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& out, std::string& error) {
   if (path.empty()) {
     error = "(empty path): no file given";
+    return false;
+  }
+  std::string full, why;
+  if (!ContentPath::Resolve(root, path, full, &why)) {
+    error = path + ": " + why;
     return false;
   }
   std::string text;

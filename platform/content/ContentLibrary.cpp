@@ -10,6 +10,7 @@
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectCloner.h"
 #include "platform/content/TiledMapReader.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -33,6 +34,9 @@ ContentLibrary::ContentLibrary(std::string contentRoot) : root_(std::move(conten
 }
 
 std::string ContentLibrary::FullPath(std::string_view relativePath) const {
+  // Through a symlink out of the folder: a path that names no file, so the load fails as missing.
+  std::string full;
+  if (!ContentPath::Resolve(root_, relativePath, full)) return {};
   return (std::filesystem::path(root_) / std::filesystem::path(relativePath)).string();
 }
 
@@ -40,14 +44,7 @@ std::string ContentLibrary::Display(std::string_view relativePath) const {
   return rootName_ + "/" + std::string(relativePath);
 }
 
-bool ContentLibrary::Normalize(std::string_view path, std::string& out) {
-  std::filesystem::path p(path);
-  if (path.empty() || p.is_absolute()) return false;
-  p = p.lexically_normal();
-  if (!p.empty() && *p.begin() == "..") return false;
-  out = p.generic_string();
-  return !out.empty() && out != ".";
-}
+bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return ContentPath::Normalize(path, out); }
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
   std::string rel;

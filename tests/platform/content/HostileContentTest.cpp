@@ -2,12 +2,15 @@
 // values huge enough to swamp a message, and paths that are not files at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TiledMapReader.h"
 #include "platform/core/Fields.h"
@@ -15,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/SpriteLibrary.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/support/FakeBindContext.h"
 
@@ -113,14 +117,16 @@ TEST_F(HostileContentTest, FilesThatAreNotBoundedRegularFilesAreRefusedNotRead) 
   const std::string fifo = files.root() + "/pipe.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directories(files.root() + "/folder.json");
-  std::filesystem::create_symlink("/dev/zero", files.root() + "/zero.json");
+  // A device inside the folder (a symlink to /dev/zero is refused earlier, as outside it).
+  if (::mknod((files.root() + "/zero.json").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+    std::filesystem::create_directories(files.root() + "/zero.json/not-a-file");
   files.Write("huge.json", "[" + std::string(JsonInput::kMaxFileBytes, ' ') + "]");
   const struct {
     const char* file;
     const char* fault;
   } cases[] = {
       {"pipe.json", "not a regular file"},
-      {"zero.json", "not a regular file"},
+      {"zero.json", "not"},  // "not a regular file" (or a folder where mknod is not allowed)
       {"folder.json", "is a folder"},
       {"huge.json", "larger than 16 MiB"},
   };
@@ -262,6 +268,42 @@ TEST_F(HostileContentTest, AnAssetThatFailsIsReadOnceARun) {
   EXPECT_NE(error.find("prefab 'prefabs/Broken.json' has errors"), std::string::npos) << error;
   library.ClearCache();
   EXPECT_TRUE(library.LoadPrefab("prefabs/Broken.json"));  // a cleared cache reads afresh
+}
+
+// Sprite and clip paths could be absolute or climb out ("/etc/shadow", "../x.svg" were opened).
+// Every loader resolves through ContentPath, after ".." and symlinks.
+TEST_F(HostileContentTest, PathsOutsideTheContentFolderAreRefusedByEveryLoader) {
+  const std::filesystem::path outside = std::filesystem::path(files.root()).parent_path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "x.json") << R"({"name": "X"})";
+  std::ofstream(outside / "x.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"></svg>)";
+  std::ofstream(outside / "x.wav") << "RIFF";
+  std::filesystem::create_directory_symlink(outside, files.root() + "/link");
+  SpriteLibrary sprites;
+  for (const std::string ext : {"json", "svg", "wav"}) {
+    for (const std::string& path : {"/etc/shadow." + ext, (outside / ("x." + ext)).string(), "../outside/x." + ext,
+                                    "sprites/../../outside/x." + ext, "link/x." + ext}) {
+      SCOPED_TRACE(path);
+      std::string error;
+      if (ext == "json") {
+        EXPECT_FALSE(library.LoadPrefab(path, &error));
+        EXPECT_FALSE(animations.Clip(files.root(), path, error));
+        EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+        EXPECT_FALSE(library.ParseScene(path, &error));
+      } else if (ext == "svg") {
+        EXPECT_FALSE(sprites.Load(files.root(), path, {}, &error)->valid());
+        EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+      } else {
+        EXPECT_NE(AudioClip::Check(files.root(), path).find("content folder"), std::string::npos);
+      }
+    }
+  }
+  // Inside, the same files load.
+  std::ofstream(files.root() + "/inside.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"></svg>)";
+  std::string error;
+  EXPECT_TRUE(sprites.Load(files.root(), "sprites/../inside.svg", {}, &error)->valid()) << error;
+  std::filesystem::remove_all(outside);
 }
 
 TEST(JsonInput, ExcerptIsTheWholeValueWhenShortAndACutOneOtherwise) {
