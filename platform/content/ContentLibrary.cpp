@@ -48,7 +48,8 @@ bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
   std::string rel;
-  if (!Normalize(path, rel)) {
+  // FullPath is empty for a path that leaves the folder through a symlink.
+  if (!Normalize(path, rel) || FullPath(rel).empty()) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
     return {};
   }
@@ -120,7 +121,7 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
 
 std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view path, std::string* error) {
   std::string rel;
-  if (!Normalize(path, rel)) {
+  if (!Normalize(path, rel) || FullPath(rel).empty()) {
     Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
     return nullptr;
   }

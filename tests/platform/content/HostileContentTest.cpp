@@ -287,9 +287,11 @@ TEST_F(HostileContentTest, PathsOutsideTheContentFolderAreRefusedByEveryLoader) 
       std::string error;
       if (ext == "json") {
         EXPECT_FALSE(library.LoadPrefab(path, &error));
-        EXPECT_FALSE(animations.Clip(files.root(), path, error));
         EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
         EXPECT_FALSE(library.ParseScene(path, &error));
+        EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+        EXPECT_FALSE(animations.Clip(files.root(), path, error));
+        EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
       } else if (ext == "svg") {
         EXPECT_FALSE(sprites.Load(files.root(), path, {}, &error)->valid());
         EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
