@@ -11,6 +11,7 @@
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
 #include "app/RunReport.h"
+#include "game/flow/LaunchOptions.h"
 #include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/device/backend/SdlLifecycleEvents.h"
@@ -38,9 +39,43 @@ Application::~Application() {
 
 int Application::Run() {
   if (int status = SetUp(); status != 0) return status;
+  if (int status = CheckLaunch(); status != 0) return status;
   int status = options_.headless ? RunHeadless() : RunWindowed();
-  WriteReport();
+  if (status == 0) status = CheckLaunch();
+  // Every output is attempted whatever happened before; any one that fails makes the run fail.
+  const bool reported = WriteReport();
+  const bool logged = CloseLog();
+  if (status == 0 && (!reported || !logged || !screenshotWritten_)) status = kOutputFailed;
   return status;
+}
+
+int Application::CheckLaunch() {
+  const LaunchOptions& launch = runtime_->launch();
+  if (launch.refusedLevelOf && options_.level) {
+    std::cerr << "brenvolt: bad value '" << *options_.level << "' for --level: the game has " << *launch.refusedLevelOf
+              << " levels (0 to " << *launch.refusedLevelOf - 1 << ")\n";
+    return 2;
+  }
+  if (options_.strict && launch.levelFailedToLoad) {
+    std::cerr << "brenvolt: the level failed to load (see the log); --strict ends the run\n";
+    return 3;
+  }
+  return 0;
+}
+
+bool Application::StopEarly() const {
+  const LaunchOptions& launch = runtime_->launch();
+  return launch.refusedLevelOf.has_value() || (options_.strict && launch.levelFailedToLoad);
+}
+
+bool Application::CloseLog() {
+  if (options_.logFile.empty()) return true;
+  logFile_.flush();
+  const bool ok = static_cast<bool>(logFile_);
+  logFile_.close();
+  if (ok && !logFile_.fail()) return true;
+  std::cerr << "brenvolt: cannot write the log file " << options_.logFile << "\n";
+  return false;
 }
 
 int Application::SetUp() {
@@ -120,7 +155,7 @@ int Application::RunHeadless() {
   constexpr double kFrame = 1.0 / 60.0;
   const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
   // Drawing costs far more than simulating, so a headless run draws only the frame it keeps.
-  while (!FinishedAfter(seconds)) {
+  while (!FinishedAfter(seconds) && !StopEarly()) {
     const bool last = FinishedAfter(seconds - kFrame);
     if (last && !options_.screenshotFile.empty() && !backend_) {
       std::string error;
@@ -136,11 +171,18 @@ int Application::RunHeadless() {
 
 void Application::SaveScreenshot() {
   RenderBackend* backend = runtime_->renderer().backend();
-  if (!backend) return;
-  if (backend->SaveScreenshot(options_.screenshotFile))
+  screenshotWritten_ = false;
+  if (!backend) {
+    std::cerr << "brenvolt: cannot write the screenshot " << options_.screenshotFile << ": no renderer\n";
+    return;
+  }
+  screenshotWritten_ = backend->SaveScreenshot(options_.screenshotFile);
+  if (screenshotWritten_) {
     log_.Info("screenshot written to " + options_.screenshotFile);
-  else
+  } else {
     log_.Error("cannot write the screenshot " + options_.screenshotFile + ": " + backend->lastError());
+    std::cerr << "brenvolt: cannot write the screenshot " << options_.screenshotFile << "\n";
+  }
 }
 
 int Application::RunWindowed() {
@@ -180,7 +222,7 @@ int Application::RunWindowed() {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     runtime_->world().Frame(dt);
-    const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds));
+    const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds)) || StopEarly();
     if (finishing && !options_.screenshotFile.empty()) SaveScreenshot();  // drawn, not yet presented
     win->Present();
     if (finishing) break;
@@ -199,15 +241,19 @@ int Application::RunWindowed() {
   return 0;
 }
 
-void Application::WriteReport() {
-  if (options_.reportFile.empty() || !runtime_) return;
+bool Application::WriteReport() {
+  if (options_.reportFile.empty() || !runtime_) return true;
   nlohmann::json report = BuildRunReport(runtime_->world());
   std::ofstream out(options_.reportFile, std::ios::out | std::ios::trunc);
-  if (!out) {
-    log_.Error("cannot write the report to " + options_.reportFile);
-    return;
-  }
-  out << report.dump(2) << '\n';
+  // A full disk shows only when the buffer goes out: check after the flush and the close.
+  if (out) out << report.dump(2) << '\n';
+  if (out) out.flush();
+  const bool ok = static_cast<bool>(out);
+  out.close();
+  if (ok && !out.fail()) return true;
+  log_.Error("cannot write the report to " + options_.reportFile);
+  std::cerr << "brenvolt: cannot write the report to " << options_.reportFile << "\n";
+  return false;
 }
 
 }  // namespace bv::app

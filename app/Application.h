@@ -27,8 +27,11 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The process exit status: 0 when the run ended as asked, 3 for a content error.
+  // The process exit status: 0 when the run ended as asked, 2 for a bad argument (a --level the
+  // game does not have), 3 for a content error (with --strict also a level that fails to load),
+  // kOutputFailed when a requested output (report, log, screenshot) could not be written.
   int Run();
+  static constexpr int kOutputFailed = 1;
 
   // A headless run without --seconds stops after this much of its clock.
   static constexpr double kDefaultHeadlessSeconds = 60.0;
@@ -39,7 +42,11 @@ class Application {
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
   void SaveScreenshot();
-  void WriteReport();
+  bool WriteReport();
+  bool CloseLog();
+  // 2 or 3 when the launch cannot go on (see Run), else 0; StopEarly says the loop should end.
+  int CheckLaunch();
+  bool StopEarly() const;
 
   Options options_;
   std::string executablePath_;
@@ -51,6 +58,7 @@ class Application {
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<UrlOpener> urlOpener_;  // windowed runs only; outlives the runtime
   std::unique_ptr<GameRuntime> runtime_;
+  bool screenshotWritten_ = true;  // true when none was asked for
 };
 
 }  // namespace bv::app

@@ -29,7 +29,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: brenvolt [--headless] [--scene NAME] [--level N] [--input FILE] [--record FILE]\n"
+  return "usage: brenvolt [--headless] [--strict] [--scene NAME] [--level N] [--input FILE] [--record FILE]\n"
          "                [--seconds S] [--save-dir DIR] [--content DIR] [--seed N]\n"
          "                [--screenshot FILE] [--log FILE] [--report FILE] [--network none|carrier|local]\n"
          "                [--version] [--help]\n";
@@ -118,13 +118,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
-    if (arg == "--headless" || arg == "--version" || arg == "--help" || arg == "-h") {
+    if (arg == "--headless" || arg == "--strict" || arg == "--version" || arg == "--help" || arg == "-h") {
       if (inlineValue) {
         r.error = "option " + arg + " takes no value";
         return r;
       }
       if (arg == "--headless")
         o.headless = true;
+      else if (arg == "--strict")
+        o.strict = true;
       else if (arg == "--version")
         o.showVersion = true;
       else

@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   bool showVersion = false;
   bool showHelp = false;
+  bool strict = false;       // a level that fails to load ends the run with status 3
   std::string scene;         // empty: the first scene of the build list
   std::optional<int> level;  // with Game: the level index to play
   std::string inputFile;

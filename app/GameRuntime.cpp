@@ -148,6 +148,7 @@ UiSystem& GameRuntime::ui() { return systems_->ui; }
 Tweener& GameRuntime::tweener() { return systems_->tweener; }
 Audio& GameRuntime::audio() { return *systems_->audio; }
 ContentLibrary& GameRuntime::content() { return systems_->content; }
+LaunchOptions& GameRuntime::launch() { return systems_->launch; }
 ContentSceneLoader& GameRuntime::scenes() { return systems_->scenes; }
 AssetLoader& GameRuntime::assets() { return systems_->assets; }
 SpriteLibrary& GameRuntime::sprites() { return *systems_->sprites; }

@@ -77,6 +77,7 @@ class GameRuntime {
   Tweener& tweener();
   Audio& audio();
   ContentLibrary& content();
+  LaunchOptions& launch();
   ContentSceneLoader& scenes();
   AssetLoader& assets();
   SpriteLibrary& sprites();

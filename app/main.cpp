@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) would kill the game at the first save; ignored, the write fails
+  // and takes the store's could-not-save path, and the player is told.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   bv::app::ParseResult parsed = bv::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {

@@ -10,6 +10,13 @@ struct LaunchOptions {
   // A level index asked for from outside (--level). While set and within the Game scene's levels
   // it is played instead of the stored choice; the stored keys stay untouched.
   std::optional<int> requestedLevel;
+
+  // Written by the game for the app's exit status. The number of levels, when requestedLevel was
+  // not one of them:
+  std::optional<int> refusedLevelOf;
+  // A level that failed to load (its content is broken); the game itself goes on to its "Failed
+  // To Load" flow.
+  bool levelFailedToLoad = false;
 };
 
 }  // namespace bv

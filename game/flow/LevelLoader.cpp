@@ -42,13 +42,14 @@ LevelLoader::Choice LevelLoader::ChooseLevel(int storedLevel, int storedCurrent,
 
 void LevelLoader::Awake() {
   levelCount = static_cast<int>(levels.size());
-  const LaunchOptions* launch = world().Service<LaunchOptions>();
+  LaunchOptions* launch = world().Service<LaunchOptions>();
   const std::optional<int> requestedLevel = launch ? launch->requestedLevel : std::nullopt;
   if (requestedLevel && *requestedLevel >= 0 && *requestedLevel < levelCount) {
     levelToLoad = *requestedLevel;
     Static::isRestartLevel = false;
     Static::isLevelSelected = false;
   } else {
+    if (requestedLevel) launch->refusedLevelOf = levelCount;
     if (requestedLevel)
       log().Warning("Requested level " + std::to_string(*requestedLevel) + " is not one of the " +
                     std::to_string(levelCount) + " levels; the stored progress chooses");
@@ -80,6 +81,7 @@ void LevelLoader::Start() {
     log().Info("async operation handle completed");
     log().Info("async operation handle status failed");
     log().Info("Failed To Load");
+    if (LaunchOptions* launch = world().Service<LaunchOptions>()) launch->levelFailedToLoad = true;
     log().Error(levelCount == 0 ? "LevelLoader has no levels to load" : "LevelLoader needs an AssetLoader system");
   } else {
     loader->Load(
@@ -106,6 +108,7 @@ void LevelLoader::OnLoaded(AssetHandle& handle) {
   if (!handle.succeeded() || !content) {
     log().Info("async operation handle status failed");
     log().Info("Failed To Load");
+    if (LaunchOptions* launch = world().Service<LaunchOptions>()) launch->levelFailedToLoad = true;
     log().Error(handle.path() + ": " +
                 (handle.succeeded() ? "no ContentLibrary to place the level with" : handle.error()));
     return;

@@ -1,18 +1,19 @@
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/ContentPath.h"
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 namespace {
 
+// The file a path names, also the cache key; ReadJson refuses one outside the content folder.
 std::string FullPath(const std::string& root, const std::string& path) {
-  if (root.empty() || (!path.empty() && path.front() == '/')) return path;
-  return root.back() == '/' ? root + path : root + "/" + path;
+  std::string full;
+  return ContentPath::Resolve(root, path, full) ? full : root + "/" + path;
 }
 
 bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& out, std::string& error) {
@@ -20,20 +21,36 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
     error = "(empty path): no file given";
     return false;
   }
-  std::ifstream in(FullPath(root, path), std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the file";
+  std::string full, why;
+  if (!ContentPath::Resolve(root, path, full, &why)) {
+    error = path + ": " + why;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::exception& e) {
-    error = path + ": " + e.what();
+  std::string text;
+  std::string message;
+  switch (JsonInput::ReadFile(FullPath(root, path), text, message)) {
+    case JsonInput::ReadResult::Missing:
+      error = path + ": cannot read the file";
+      return false;
+    case JsonInput::ReadResult::Refused:
+      error = path + ": cannot read the file (" + message + ")";
+      return false;
+    case JsonInput::ReadResult::Ok:
+      break;
+  }
+  if (!JsonInput::Parse(text, out, message)) {
+    error = path + ": malformed JSON: " + message;
     return false;
   }
   return true;
+}
+
+// A file that failed stays in the cache as null, its message beside it: read at most once a run.
+template <typename T>
+void Remember(std::map<std::string, std::shared_ptr<const T>>& cache, std::map<std::string, std::string>& failed,
+              const std::string& key, const std::string& error) {
+  cache.emplace(key, nullptr);
+  failed[key] = error;
 }
 
 }  // namespace
@@ -42,14 +59,23 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
                                                                        const std::string& path, std::string& error) {
   std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
+  if (auto it = controllers_.find(key); it != controllers_.end()) {
+    if (!it->second) error = failedControllers_[key];
+    return it->second;
+  }
   nlohmann::json json;
-  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  if (!ReadJson(contentRoot, path, json, error)) {
+    Remember(controllers_, failedControllers_, key, error);
+    return nullptr;
+  }
   auto loadClip = [&](const std::string& clipPath, std::string& clipError) {
     return Clip(contentRoot, clipPath, clipError);
   };
   auto controller = AnimatorController::Parse(json, path, loadClip, error);
-  if (controller) controllers_.emplace(key, controller);
+  if (controller)
+    controllers_.emplace(key, controller);
+  else
+    Remember(controllers_, failedControllers_, key, error);
   return controller;
 }
 
@@ -57,11 +83,20 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& c
                                                             std::string& error) {
   std::lock_guard lock(mutex_);
   const std::string key = FullPath(contentRoot, path);
-  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(key); it != clips_.end()) {
+    if (!it->second) error = failedClips_[key];
+    return it->second;
+  }
   nlohmann::json json;
-  if (!ReadJson(contentRoot, path, json, error)) return nullptr;
+  if (!ReadJson(contentRoot, path, json, error)) {
+    Remember(clips_, failedClips_, key, error);
+    return nullptr;
+  }
   auto clip = AnimationClip::Parse(json, path, error);
-  if (clip) clips_.emplace(key, clip);
+  if (clip)
+    clips_.emplace(key, clip);
+  else
+    Remember(clips_, failedClips_, key, error);
   return clip;
 }
 

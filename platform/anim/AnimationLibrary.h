@@ -27,6 +27,8 @@ class AnimationLibrary {
   std::recursive_mutex mutex_;  // a controller load loads its clip files inside
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
+  // A file that failed is kept as null with its message, so it is read at most once a run.
+  std::map<std::string, std::string> failedControllers_, failedClips_;
 };
 
 }  // namespace bv

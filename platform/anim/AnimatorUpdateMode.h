@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Fields.h"
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 
@@ -21,7 +22,7 @@ struct FieldCodec<AnimatorUpdateMode> {
       out = AnimatorUpdateMode::UnscaledTime;
       return true;
     }
-    ctx.Error("expected \"normal\" or \"unscaledTime\", found " + j.dump());
+    ctx.Error("expected \"normal\" or \"unscaledTime\", found " + JsonInput::Excerpt(j));
     return false;
   }
   static nlohmann::json Write(const AnimatorUpdateMode& v) {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/ContentPath.h"
+
 namespace bv {
 
 namespace {
@@ -36,6 +38,9 @@ std::string AudioClip::Check(std::string_view contentRoot, std::string_view path
     return "audio clip " + quoted + " must be a path relative to the content folder";
   const std::filesystem::path normal = rel.lexically_normal();
   if (normal.empty() || *normal.begin() == "..") return "audio clip " + quoted + " points outside the content folder";
+  std::string resolved, why;
+  if (!ContentPath::Resolve(contentRoot, path, resolved, &why))
+    return "audio clip " + quoted + " points outside the content folder";
   const std::string ext = LowerExtension(normal);
   if (ext != ".wav" && ext != ".ogg") return "audio clip " + quoted + " is not a .wav or .ogg file";
   std::error_code ec;

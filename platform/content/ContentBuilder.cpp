@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Component.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/World.h"
 
 namespace bv {
@@ -133,7 +134,7 @@ bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::opt
     } catch (const std::exception& e) {
       context.Error(std::string("cannot read the value: ") + e.what());
     }
-    if (!ok && errors_.size() == before) context.Error("cannot read the value " + b.value->dump());
+    if (!ok && errors_.size() == before) context.Error("cannot read the value " + JsonInput::Excerpt(*b.value));
   }
 
   if (!errors_.empty()) {

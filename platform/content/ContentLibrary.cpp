@@ -10,6 +10,7 @@
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectCloner.h"
 #include "platform/content/TiledMapReader.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -33,6 +34,9 @@ ContentLibrary::ContentLibrary(std::string contentRoot) : root_(std::move(conten
 }
 
 std::string ContentLibrary::FullPath(std::string_view relativePath) const {
+  // Through a symlink out of the folder: a path that names no file, so the load fails as missing.
+  std::string full;
+  if (!ContentPath::Resolve(root_, relativePath, full)) return {};
   return (std::filesystem::path(root_) / std::filesystem::path(relativePath)).string();
 }
 
@@ -40,36 +44,40 @@ std::string ContentLibrary::Display(std::string_view relativePath) const {
   return rootName_ + "/" + std::string(relativePath);
 }
 
-bool ContentLibrary::Normalize(std::string_view path, std::string& out) {
-  std::filesystem::path p(path);
-  if (path.empty() || p.is_absolute()) return false;
-  p = p.lexically_normal();
-  if (!p.empty() && *p.begin() == "..") return false;
-  out = p.generic_string();
-  return !out.empty() && out != ".";
-}
+bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return ContentPath::Normalize(path, out); }
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
   std::string rel;
-  if (!Normalize(path, rel)) {
+  // FullPath is empty for a path that leaves the folder through a symlink.
+  if (!Normalize(path, rel) || FullPath(rel).empty()) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
     return {};
   }
   if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  if (auto it = failed_.find(rel); it != failed_.end()) {
+    Set(error, it->second);
+    return {};
+  }
   if (auto it = std::find(parsing_.begin(), parsing_.end(), rel); it != parsing_.end()) {
     std::string chain;
     for (; it != parsing_.end(); ++it) chain += *it + " -> ";
     Set(error, "prefab cycle: " + chain + rel);
     return {};
   }
+  // Each file's nesting is bounded when it is parsed; so is the chain of prefabs inside prefabs,
+  // or the recursive builders would still see a tree deep enough to overflow the stack.
+  if (parsing_.size() >= kMaxPrefabNesting) {
+    Set(error, "prefabs nested more than " + std::to_string(kMaxPrefabNesting) + " deep at '" + rel + "'");
+    return {};
+  }
   nlohmann::json document;
   std::string message;
   switch (JsonFile::Read(FullPath(rel), document, message)) {
     case JsonFile::Result::Missing:
-      Set(error, "missing prefab file '" + rel + "'");
+      Set(error, failed_[rel] = "missing prefab file '" + rel + "'");
       return {};
     case JsonFile::Result::Malformed:
-      Set(error, "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
+      Set(error, failed_[rel] = "prefab '" + rel + "' has errors:\n" + Display(rel) + ": " + message);
       return {};
     case JsonFile::Result::Ok:
       break;
@@ -103,16 +111,17 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
   std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), true);
   parsing_.pop_back();
   if (!tree) {
-    Set(error, "prefab '" + rel + "' has errors:\n" + JoinLines(errors));
+    Set(error, failed_[rel] = "prefab '" + rel + "' has errors:\n" + JoinLines(errors));
     return {};
   }
+  failed_.erase(rel);
   prefabs_[rel] = tree;
   return PrefabRef(rel, tree);
 }
 
 std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view path, std::string* error) {
   std::string rel;
-  if (!Normalize(path, rel)) {
+  if (!Normalize(path, rel) || FullPath(rel).empty()) {
     Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
     return nullptr;
   }

@@ -54,7 +54,10 @@ class ContentLibrary : public WorldSystem {
   PrefabRef PrefabFromAsset(const AssetHandle& handle, std::string* error = nullptr);
   // Scenes are parsed on each load, not cached.
   std::shared_ptr<const ObjectTree> ParseScene(std::string_view path, std::string* error = nullptr);
-  void ClearCache() { prefabs_.clear(); }
+  void ClearCache() {
+    prefabs_.clear();
+    failed_.clear();
+  }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
 
   // Builds every top-level object of a parsed file (see ContentBuilder). made receives the roots.
@@ -88,6 +91,10 @@ class ContentLibrary : public WorldSystem {
   std::string root_;
   std::string rootName_;
   std::map<std::string, std::shared_ptr<const ObjectTree>, std::less<>> prefabs_;
+  // Prefabs that failed to read or parse, with their message: a level placing a broken prefab 36
+  // times reads it once.
+  std::map<std::string, std::string, std::less<>> failed_;
+  static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/WorldLimits.h"
 
 namespace bv {
 namespace {
@@ -122,7 +124,7 @@ void ContentParser::ParseLayers(const nlohmann::json& j, ObjectTree& tree) {
   }
   for (auto& n : j) {
     if (!n.is_string() || n.get_ref<const std::string&>().empty()) {
-      Error("layers", "expected a layer name, found " + n.dump());
+      Error("layers", "expected a layer name, found " + JsonInput::Excerpt(n));
       continue;
     }
     tree.layers.push_back(n.get<std::string>());
@@ -132,7 +134,14 @@ void ContentParser::ParseLayers(const nlohmann::json& j, ObjectTree& tree) {
 bool ContentParser::ParseVector(const nlohmann::json& j, Vector3& out, float defaultZ, bool allowScalar,
                                 const std::string& place, const char* key) {
   float v[3] = {0, 0, defaultZ};
+  // Read as double first: a number beyond float's range must not become infinity unnoticed.
+  auto inWorld = [&](const nlohmann::json& n) {
+    if (WithinWorld(n.get<double>())) return true;
+    Error(place + "/" + key, OutsideWorldMessage(n.get<double>()));
+    return false;
+  };
   if (allowScalar && j.is_number()) {
+    if (!inWorld(j)) return false;
     out = std::string_view(key) == "rotation" ? Vector3{0, 0, j.get<float>()}
                                               : Vector3{j.get<float>(), j.get<float>(), 1};
     return true;
@@ -147,6 +156,7 @@ bool ContentParser::ParseVector(const nlohmann::json& j, Vector3& out, float def
         Error(place + "/" + key, "expected numbers in the list, found " + std::string(j[i].type_name()));
         return false;
       }
+      if (!inWorld(j[i])) return false;
       v[i] = j[i].get<float>();
     }
   } else if (j.is_object()) {
@@ -156,6 +166,7 @@ bool ContentParser::ParseVector(const nlohmann::json& j, Vector3& out, float def
         Error(place + "/" + key, "expected numbers for x, y and z");
         return false;
       }
+      if (!inWorld(value)) return false;
       v[axis] = value.get<float>();
     }
   } else {

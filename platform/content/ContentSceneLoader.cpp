@@ -6,6 +6,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 namespace {
@@ -47,7 +48,7 @@ void ContentSceneLoader::ReadBuildList() {
     const auto& n = list[i];
     std::string place = library_.Display(listPath) + ": [" + std::to_string(i) + "]: ";
     if (!n.is_string() || !ValidName(n.get_ref<const std::string&>())) {
-      error_ = place + "expected a scene name, found " + n.dump();
+      error_ = place + "expected a scene name, found " + JsonInput::Excerpt(n);
       return;
     }
     if (!HasScene(n.get_ref<const std::string&>())) {

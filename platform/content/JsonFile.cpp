@@ -1,50 +1,29 @@
 #include "platform/content/JsonFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 
 bool JsonFile::ReadText(const std::string& fullPath, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fullPath, ec)) {
-    error = "file not found";
-    return false;
-  }
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read the file";
-    return false;
-  }
-  text = buffer.str();
-  return true;
+  return JsonInput::ReadFile(fullPath, text, error) == JsonInput::ReadResult::Ok;
 }
 
 bool JsonFile::Parse(const std::string& text, nlohmann::json& out, std::string& error) {
-  try {
-    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    return true;
-  } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> drop the tag
-    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-    error = "malformed JSON: " + what;
-  }
-  out = nullptr;
+  if (JsonInput::Parse(text, out, error)) return true;
+  error = "malformed JSON: " + error;
   return false;
 }
 
 JsonFile::Result JsonFile::Read(const std::string& fullPath, nlohmann::json& out, std::string& error) {
   std::string text;
-  if (!ReadText(fullPath, text, error)) return Result::Missing;
+  switch (JsonInput::ReadFile(fullPath, text, error)) {
+    case JsonInput::ReadResult::Missing:
+      return Result::Missing;
+    case JsonInput::ReadResult::Refused:
+      return Result::Malformed;
+    case JsonInput::ReadResult::Ok:
+      break;
+  }
   return Parse(text, out, error) ? Result::Ok : Result::Malformed;
 }
 

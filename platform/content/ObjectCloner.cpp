@@ -7,6 +7,7 @@
 
 #include "platform/content/ContentBindContext.h"
 #include "platform/core/Component.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -66,7 +67,7 @@ class CloneContext : public ContentBindContext {
         }
       }
     }
-    Error("the reference " + value.dump() + " cannot be copied");
+    Error("the reference " + JsonInput::Excerpt(value) + " cannot be copied");
     return nullptr;
   }
 
@@ -153,7 +154,8 @@ SceneObject* ObjectCloner::Clone(SceneObject& original, SceneObject* parent, std
     } catch (const std::exception& e) {
       context.Error(e.what());
     }
-    if (!ok && errors.size() == before) context.Error("the value " + v.value.dump() + " does not read back");
+    if (!ok && errors.size() == before)
+      context.Error("the value " + JsonInput::Excerpt(v.value) + " does not read back");
   }
   for (SceneObject* source : sources) copies[source]->SetActive(source->activeSelf());
   world.CommitBatch();

@@ -8,7 +8,9 @@
 #include "platform/content/AssetHandle.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/WorldLimits.h"
 
 namespace bv {
 namespace {
@@ -65,10 +67,6 @@ bool Has(const std::vector<const TypeInfo*>& types, const char* name) {
 }
 
 // Lenient field reads: a hand-edited map with a wrong-typed field gets the default, never a throw.
-float Number(const json& j, const char* key, float fallback = 0) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
 bool Flag(const json& j, const char* key, bool fallback) {
   auto it = j.find(key);
   return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
@@ -92,6 +90,17 @@ class Reader {
   void Run(const json& document);
 
  private:
+  // A number of the map (pixels when perPixel, else degrees), 0 when absent; out of the world's
+  // bounds it is an error, and 0 stands in so nothing downstream sees it.
+  float Coordinate(const json& j, const char* key, const std::string& place, bool perPixel) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return 0;
+    const double v = it->get<double>(), units = perPixel ? v / ppu_ : v;
+    if (WithinWorld(units)) return static_cast<float>(v);
+    Error(place, std::string("\"") + key + "\": " + OutsideWorldMessage(units));
+    return 0;
+  }
+
   void Error(const std::string& place, const std::string& message) {
     map_.errors.push_back(map_.display + ": " + (place.empty() ? "" : place + ": ") + message);
   }
@@ -161,7 +170,8 @@ void Reader::CollectLayers(const json& layers, const std::string& place, float o
     std::string here = "layer '" + name + "'";
     std::string type = Text(layer, "type");
     bool shown = visible && Flag(layer, "visible", true);
-    float ox = offsetX + Number(layer, "offsetx"), oy = offsetY + Number(layer, "offsety");
+    float ox = offsetX + Coordinate(layer, "offsetx", here, true),
+          oy = offsetY + Coordinate(layer, "offsety", here, true);
     if (type == "group") {
       // Entries point into the document, so no temporaries here.
       if (auto inner = layer.find("layers"); inner != layer.end()) CollectLayers(*inner, here, ox, oy, shown);
@@ -258,7 +268,7 @@ std::vector<Property> Reader::ReadProperties(const json& owner, const std::strin
   }
   for (const json& p : *props) {
     if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) {
-      Error(place, "a property without a name or value: " + p.dump());
+      Error(place, "a property without a name or value: " + JsonInput::Excerpt(p));
       continue;
     }
     std::string name = p["name"].get<std::string>();
@@ -413,11 +423,16 @@ Reserved Reader::TakeReserved(std::vector<Property>& props, const std::string& p
 Shape Reader::ReadShape(const Entry& e, const std::string& place) {
   const json& o = *e.object;
   Shape shape;
-  shape.x = Number(o, "x") + e.offsetX;
-  shape.y = Number(o, "y") + e.offsetY;
-  shape.width = Number(o, "width");
-  shape.height = Number(o, "height");
-  shape.degrees = Number(o, "rotation");
+  shape.x = Coordinate(o, "x", place, true) + e.offsetX;
+  shape.y = Coordinate(o, "y", place, true) + e.offsetY;
+  shape.width = Coordinate(o, "width", place, true);
+  shape.height = Coordinate(o, "height", place, true);
+  shape.degrees = Coordinate(o, "rotation", place, false);
+  // Each is bounded, and so must their sum be.
+  if (!WithinWorld(shape.x / ppu_) || !WithinWorld(shape.y / ppu_)) {
+    Error(place, "the object's place " + OutsideWorldMessage((shape.x + shape.y) / ppu_));
+    shape.x = shape.y = 0;
+  }
   const float rad = shape.degrees * 3.14159265358979f / 180;
   shape.cosine = std::cos(rad);
   shape.sine = std::sin(rad);
@@ -449,7 +464,7 @@ void Reader::ReadPoints(Shape& shape, const std::string& place) {
     return;
   }
   for (const json& p : *shape.points) {
-    float px = Number(p, "x"), py = Number(p, "y");
+    float px = Coordinate(p, "x", place, true), py = Coordinate(p, "y", place, true);
     Vector2 level = At(shape, px, py);
     shape.extent.push_back(level);
     if (polygon)
@@ -565,7 +580,7 @@ void Reader::Run(const json& document) {
     return;
   }
   if (auto it = document.find("orientation"); it != document.end() && *it != "orthogonal")
-    Error("orientation", "only orthogonal maps are supported, found " + it->dump());
+    Error("orientation", "only orthogonal maps are supported, found " + JsonInput::Excerpt(*it));
   if (Flag(document, "infinite", false)) Error("infinite", "infinite maps are not supported");
   int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
   // Each size is read, so one load names every one that is wrong, in this order.
@@ -579,6 +594,10 @@ void Reader::Run(const json& document) {
   heightPx_ = static_cast<float>(height) * tileHeight;
   map_.pixelsPerUnit = ppu_;
   map_.size = {static_cast<float>(width) * tileWidth / ppu_, heightPx_ / ppu_};
+  if (!WithinWorld(map_.size.x) || !WithinWorld(map_.size.y)) {
+    Error("width", "the map's size " + OutsideWorldMessage(std::max(map_.size.x, map_.size.y)));
+    return;
+  }
 
   auto layers = document.find("layers");
   if (layers == document.end()) {

@@ -1,18 +1,22 @@
 #pragma once
 // How settings are read from content: one FieldCodec per value type. Modules that own a value
 // type (sprites, clips, layer masks...) add their own specialisation next to the type.
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Vector.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldLimits.h"
 
 namespace bv {
 
@@ -53,6 +57,11 @@ template <>
 struct FieldCodec<float> {
   static bool Read(float& out, const nlohmann::json& j, BindContext& ctx) {
     if (!detail::Expect(j.is_number(), ctx, "a number", j)) return false;
+    // Beyond float's range the conversion would make infinity (or worse) out of content.
+    if (!(std::abs(j.get<double>()) <= std::numeric_limits<float>::max())) {
+      ctx.Error("expected a finite number, found " + JsonInput::Excerpt(j));
+      return false;
+    }
     out = j.get<float>();
     return true;
   }
@@ -91,6 +100,10 @@ struct FieldCodec<Vector2> {
           ctx.Error("expected numbers in the list");
           return false;
         }
+        if (!WithinWorld(j[i].get<double>())) {
+          ctx.Error(OutsideWorldMessage(j[i].get<double>()));
+          return false;
+        }
         v[i] = j[i].get<float>();
       }
       return true;
@@ -100,6 +113,10 @@ struct FieldCodec<Vector2> {
         if (auto it = j.find(keys[i]); it != j.end()) {
           if (!it->is_number()) {
             ctx.Error(std::string("expected a number for ") + keys[i]);
+            return false;
+          }
+          if (!WithinWorld(it->get<double>())) {
+            ctx.Error(std::string(keys[i]) + ": " + OutsideWorldMessage(it->get<double>()));
             return false;
           }
           v[i] = it->get<float>();
@@ -135,7 +152,7 @@ struct FieldCodec<LayerMask> {
     for (auto& n : j) {
       int layer = n.is_string() ? ctx.world().layers().NameToLayer(n.get<std::string>()) : -1;
       if (layer < 0) {
-        ctx.Error("unknown layer " + n.dump());
+        ctx.Error("unknown layer " + JsonInput::Excerpt(n));
         return false;
       }
       m.bits |= 1u << layer;

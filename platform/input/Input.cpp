@@ -232,9 +232,8 @@ void Input::ReleaseAll(bool gamepadOnly) {
 }
 
 std::string_view Input::Intern(std::string_view name) {
-  for (const std::string& n : names_)
-    if (n == name) return n;
-  return names_.emplace_back(name);
+  if (auto it = names_.find(name); it != names_.end()) return *it;
+  return *names_.emplace(name).first;
 }
 
 // ---- touches ----

@@ -19,11 +19,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/WorldSystem.h"
@@ -126,7 +126,13 @@ class Input final : public WorldSystem {
   std::vector<ScreenButtonEvent> screenButtonEvents_;
   std::vector<InputListener*> listeners_;
   std::vector<InputSource*> sources_;
-  std::deque<std::string> names_;  // a deque keeps the texts in place as it grows
+  // Screen button names seen so far, interned so events carry views: a node set keeps each text in
+  // place as it grows, and looks a name up in constant time however many a script names.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
   struct Touch {
     bool used = false;
     int64_t device = 0, finger = 0;

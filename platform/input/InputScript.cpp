@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/input/Input.h"
 
 namespace bv {
@@ -180,22 +179,26 @@ bool InputScript::Reader::ReadScreenButton(const json& e, const char* kind, Entr
 }
 
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the input file";
-    return nullptr;
+  std::string text;
+  std::string message;
+  switch (JsonInput::ReadFile(path, text, message)) {
+    case JsonInput::ReadResult::Missing:
+      error = path + ": cannot open the input file";
+      return nullptr;
+    case JsonInput::ReadResult::Refused:
+      error = path + ": cannot read the input file (" + message + ")";
+      return nullptr;
+    case JsonInput::ReadResult::Ok:
+      break;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string(fileName) + ": not valid JSON: " + e.what();
+  std::string message;
+  if (!JsonInput::Parse(text, root, message, /*allowComments=*/false)) {
+    error = std::string(fileName) + ": not valid JSON: " + message;
     return nullptr;
   }
   auto events = root.is_object() ? root.find("events") : root.end();

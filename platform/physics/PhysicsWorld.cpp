@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/core/WorldLimits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/backend/PhysicsBackend.h"
 
@@ -118,7 +119,7 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
                                  QueryTriggers triggers) const {
   RaycastHit result;
   Vector2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return result;
+  if (dir.SqrLength() == 0 || !WithinWorld(origin.x) || !WithinWorld(origin.y)) return result;
   // Box2D reports no hit for a ray that starts inside a shape; the controller relies on one.
   if (Collider* inside = OverlapPoint(origin, mask, triggers)) {
     result.hit = true;
@@ -130,8 +131,11 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
   }
   if (!(distance > 0)) return result;
   distance = std::min(distance, kMaxRayDistance);
+  // Box2D asserts on a ray whose ends round to the same point, as they do far out.
+  const Vector2 end = origin + dir * distance;
+  if (end == origin) return result;
   ClosestRay ray(*backend_, mask, triggers);
-  backend_->b2().RayCast(&ray, ToB2(origin), ToB2(origin + dir * distance));
+  backend_->b2().RayCast(&ray, ToB2(origin), ToB2(end));
   if (!ray.best) return result;
   result.hit = true;
   result.collider = ray.best;
@@ -142,6 +146,7 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, QueryTriggers triggers) const {
+  if (!WithinWorld(point.x) || !WithinWorld(point.y)) return nullptr;
   b2Vec2 p = ToB2(point);
   auto gather = MakeGather(*backend_, mask, triggers, [p](const b2Fixture* f) { return f->TestPoint(p); }, {});
   backend_->b2().QueryAABB(&gather, Box(point, b2_linearSlop));
@@ -155,9 +160,9 @@ Collider* PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask ma
 
 int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Collider*> results, LayerMask mask,
                                    QueryTriggers triggers) const {
-  if (results.empty() || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return 0;
+  if (results.empty() || !WithinWorld(center.x) || !WithinWorld(center.y) || !std::isfinite(radius)) return 0;
   b2CircleShape circle;
-  circle.m_radius = std::max(radius, 0.f);
+  circle.m_radius = std::clamp(radius, 0.f, static_cast<float>(kWorldLimit));
   b2Transform at(ToB2(center), b2Rot(0));
   b2Vec2 p = ToB2(center);
   auto test = [&](const b2Fixture* f) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorldLimits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/backend/PhysicsBackend.h"
 #include "platform/physics/backend/PhysicsBody.h"
@@ -106,8 +107,16 @@ Vector2 Rigidbody2D::velocity() const {
   return {v.x, v.y};
 }
 
+namespace {
+// Velocities and forces are held inside the world's bound too: Box2D integrates them into
+// positions, and a finite but enormous one puts a body at infinity in one step.
+float Bounded(float v) { return static_cast<float>(std::clamp(static_cast<double>(v), -kWorldLimit, kWorldLimit)); }
+Vector2 Bounded(Vector2 v) { return {Bounded(v.x), Bounded(v.y)}; }
+}  // namespace
+
 void Rigidbody2D::setVelocity(Vector2 v) {
   if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+  v = Bounded(v);
   if (!simulated()) {
     pendingVelocity_ = bodyType == BodyType::Static ? Vector2{} : v;
     return;
@@ -120,11 +129,12 @@ float Rigidbody2D::angularVelocity() const { return simulated() ? body_->body->G
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   if (simulated() && std::isfinite(degreesPerSecond))
-    body_->body->SetAngularVelocity(degreesPerSecond / kDegrees + followAngular_);
+    body_->body->SetAngularVelocity(Bounded(degreesPerSecond) / kDegrees + followAngular_);
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode mode) {
   if (!simulated() || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
+  force = Bounded(force);
   b2Vec2 f(force.x, force.y);
   if (mode == ForceMode::Impulse)
     body_->body->ApplyLinearImpulseToCenter(f, true);
@@ -145,7 +155,8 @@ void Rigidbody2D::setPosition(Vector2 p) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   Vector3 cur = transform().position();
   transform().setPosition({p.x, p.y, cur.z});
-  if (!simulated()) return;
+  // Beyond the world the next step stops the body at its edge, and says so.
+  if (!simulated() || !WithinWorld(p.x) || !WithinWorld(p.y)) return;
   b2Body* b = body_->body;
   b->SetTransform(b2Vec2(p.x, p.y), b->GetAngle());
   b->SetAwake(true);
@@ -166,6 +177,7 @@ float Rigidbody2D::rotation() const {
 
 void Rigidbody2D::setRotation(float degrees) {
   if (!std::isfinite(degrees)) return;
+  degrees = Bounded(degrees);
   float now = PhysicsBackend::ReadPose(transform()).angle * kDegrees;
   transform().setRotation(Quaternion::AngleAxis(degrees - now, {0, 0, 1}) * transform().rotation());
   if (!simulated()) return;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/JsonInput.h"
+
 namespace bv {
 namespace {
 int HexDigit(char c) {
@@ -33,7 +35,7 @@ uint8_t Color::ToByte(float channel) {
 bool FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, BindContext& ctx) {
   if (j.is_string()) {
     if (ReadHex(j.get<std::string>(), out)) return true;
-    ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + j.dump());
+    ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + JsonInput::Excerpt(j));
     return false;
   }
   float c[4] = {1, 1, 1, 1};

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/JsonInput.h"
+
 namespace bv {
 namespace {
 constexpr std::array<std::string_view, 4> kNames = {"Background", "Default", "Foreground", "UI"};
@@ -28,7 +30,7 @@ bool FieldCodec<SortingLayer>::Read(SortingLayer& out, const nlohmann::json& j, 
   if (j.is_string() && out.SetName(j.get<std::string>())) return true;
   std::string known;
   for (std::string_view n : kNames) known += (known.empty() ? "" : ", ") + std::string(n);
-  ctx.Error("unknown sorting layer " + j.dump() + " (layers: " + known + ")");
+  ctx.Error("unknown sorting layer " + JsonInput::Excerpt(j) + " (layers: " + known + ")");
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/core/ContentPath.h"
 #include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
@@ -32,8 +33,13 @@ SpriteHandle SpriteLibrary::Load(const std::string& contentRoot, std::string_vie
     std::lock_guard lock(mutex_);
     if (auto it = requests_.find(Request{contentRoot, path, options}); it != requests_.end()) return it->second;
   }
-  std::filesystem::path file = std::filesystem::path(contentRoot) / std::filesystem::path(path);
-  SpriteHandle sprite = LoadAs(path, file.lexically_normal().string(), options, error);
+  std::string file, why;
+  if (!ContentPath::Resolve(contentRoot, path, file, &why)) {
+    const std::string message = "sprite " + why;
+    if (error) *error = message;
+    return std::make_shared<const Sprite>(std::string(path), nullptr, options, message);
+  }
+  SpriteHandle sprite = LoadAs(path, file, options, error);
   if (sprite->valid()) {
     std::lock_guard lock(mutex_);
     requests_.emplace(RequestKey{contentRoot, std::string(path), options}, sprite);

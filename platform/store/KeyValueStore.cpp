@@ -1,7 +1,15 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/backend/SqliteDatabase.h"
@@ -27,7 +35,34 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 }  // namespace
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  database_.reset();  // the file first, then the folder's lock
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+KeyValueStore::FolderLock KeyValueStore::LockFolder(const std::filesystem::path& saveDir) {
+  const std::filesystem::path lockFile = saveDir / LockName;
+  lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) {
+    FallBackToMemory(std::string("cannot open its lock file ") + lockFile.string() + ": " + std::strerror(errno));
+    return FolderLock::Failed;
+  }
+  // A copy of the game that is just closing lets go within moments; one that is playing does not.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      FallBackToMemory(std::string("cannot lock the save folder: ") + std::strerror(errno));
+      return FolderLock::Failed;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+      return FolderLock::InUse;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return FolderLock::Held;
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return std::unique_ptr<KeyValueStore>(new KeyValueStore()); }
 
@@ -46,9 +81,19 @@ void KeyValueStore::OpenFile(const std::filesystem::path& saveDir) {
     FallBackToMemory("cannot create the folder: " + ec.message());
     return;
   }
+  // One process at a time: two games banking coins into one file would each overwrite the other's
+  // totals without a word.
+  const FolderLock lock = LockFolder(saveDir);
+  if (lock == FolderLock::Failed) return;
+  // A file we may not read or write is left exactly as it is: it may be fine for its owner.
+  if (Exists(file_) && ::access(file_.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+    FallBackToMemory("permission denied; the file is left as it is");
+    return;
+  }
 
   auto opened = SqliteDatabase::Open(file_);
-  if (opened.status == SqliteDatabase::OpenStatus::Corrupt) {
+  // Never move aside a file another copy of the game has open.
+  if (opened.status == SqliteDatabase::OpenStatus::Corrupt && lock == FolderLock::Held) {
     if (!MoveAside(opened.error)) return;
     opened = SqliteDatabase::Open(file_);
   }
@@ -56,6 +101,9 @@ void KeyValueStore::OpenFile(const std::filesystem::path& saveDir) {
   switch (opened.status) {
     case SqliteDatabase::OpenStatus::Ok:
       database_ = std::move(opened.database);
+      if (opened.migrated)
+        log_->Warning("Store: the prefs table of " + file_.string() +
+                      " had other column types; rebuilt it with its values kept");
       break;
     case SqliteDatabase::OpenStatus::ReadOnly:
       FallBackToMemory(opened.error);
@@ -65,6 +113,11 @@ void KeyValueStore::OpenFile(const std::filesystem::path& saveDir) {
       FallBackToMemory(opened.error);
       return;
   }
+
+  // In use by another copy: this one shows the stored progress but never writes over it.
+  if (lock == FolderLock::InUse)
+    FallBackToMemory("the save folder " + saveDir.string() +
+                     " is in use by another copy of the game; this one plays without saving");
 
   for (const auto& row : opened.rows) {
     if (row.isInteger && row.value >= std::numeric_limits<std::int32_t>::min() &&

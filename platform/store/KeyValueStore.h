@@ -35,6 +35,10 @@ class SqliteDatabase;
 class KeyValueStore {
  public:
   static constexpr std::string_view FileName = "prefs.sqlite";
+  // Beside it: the advisory lock (flock) one process at a time holds on the folder, and how long
+  // Open waits for another process to let go of it.
+  static constexpr std::string_view LockName = "prefs.lock";
+  static constexpr int kLockWaitMs = 1000;
 
   // Creates saveDir when missing. The log must outlive the store.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& saveDir, Log& log);
@@ -62,6 +66,8 @@ class KeyValueStore {
 
   void OpenFile(const std::filesystem::path& saveDir);
   bool MoveAside(const std::string& reason);
+  enum class FolderLock { Held, InUse, Failed };
+  FolderLock LockFolder(const std::filesystem::path& saveDir);
   void FallBackToMemory(const std::string& reason);
 
   Log* log_ = nullptr;
@@ -69,6 +75,7 @@ class KeyValueStore {
   std::unique_ptr<SqliteDatabase> database_;
   std::map<std::string, int, std::less<>> values_;
   bool unsaved_ = false;  // Some value in values_ did not reach the file.
+  int lockFd_ = -1;       // holds the save folder's advisory lock while the store lives
 };
 
 }  // namespace bv

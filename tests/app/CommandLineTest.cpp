@@ -6,13 +6,14 @@ namespace bv::app {
 namespace {
 
 TEST(CommandLineTest, ParsesEveryOption) {
-  auto r = ParseCommandLine({"--headless", "--scene",   "Game",         "--level",    "3",     "--input",
-                             "in.json",    "--seconds", "2.5",          "--save-dir", "s",     "--content",
-                             "c",          "--seed=42", "--screenshot", "a.png",      "--log", "l.txt",
-                             "--report",   "r.json",    "--network",    "carrier"});
+  auto r = ParseCommandLine({"--headless", "--strict", "--scene",   "Game",         "--level",    "3",
+                             "--input",    "in.json",  "--seconds", "2.5",          "--save-dir", "s",
+                             "--content",  "c",        "--seed=42", "--screenshot", "a.png",      "--log",
+                             "l.txt",      "--report", "r.json",    "--network",    "carrier"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.strict);
   EXPECT_EQ(o.scene, "Game");
   EXPECT_EQ(o.level, 3);
   EXPECT_EQ(o.inputFile, "in.json");

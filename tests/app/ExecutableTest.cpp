@@ -67,6 +67,50 @@ TEST_F(ExecutableTest, SampleSceneRunsAndWritesTheReport) {
   EXPECT_NE(ss.str().find("spawned 3"), std::string::npos);
 }
 
+TEST_F(ExecutableTest, AnOutputThatCannotBeWrittenFailsTheRunNamingTheFile) {
+  const std::string missing = (dir / "no-such-folder" / "out").string();
+  const struct {
+    const char* option;
+    std::string file;
+  } cases[] = {
+      {"--report", "/dev/full"},     {"--report", missing},     {"--log", "/dev/full"},
+      {"--screenshot", "/dev/full"}, {"--screenshot", missing},
+  };
+  for (const auto& c : cases) {
+    ProcessRun r =
+        Exec("--headless --scene Sample --seconds 0.5 --save-dir " + dir.string() + " " + c.option + " " + c.file);
+    EXPECT_NE(r.status, 0) << c.option << " " << c.file << ": " << r.output;
+    EXPECT_NE(r.output.find("brenvolt: cannot write the"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("screenshot written"), std::string::npos) << r.output;
+  }
+  ProcessRun written = Exec("--headless --scene Sample --seconds 0.5 --save-dir " + dir.string() + " --screenshot " +
+                            (dir / "s.png").string());
+  EXPECT_EQ(written.status, 0) << written.output;
+  EXPECT_GT(fs::file_size(dir / "s.png"), 1000u);
+}
+
+TEST_F(ExecutableTest, ALevelTheGameDoesNotHaveIsABadArgument) {
+  ProcessRun r = Exec("--headless --scene Game --level 999 --seconds 0.5 --save-dir " + dir.string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("brenvolt: bad value '999' for --level: the game has "), std::string::npos) << r.output;
+}
+
+// Under a file-size limit the first save used to kill the game with SIGXFSZ.
+TEST_F(ExecutableTest, AFileSizeLimitMakesSavingFailNotTheGame) {
+  // The limit is set in a subshell, so the output goes through a pipe to a file it does not bind.
+  const std::string cmd = "(ulimit -f 0; " + std::string(BRENVOLT_BINARY) +
+                          " --headless --scene Sample --seconds 0.5 --save-dir " + dir.string() +
+                          " 2>&1; echo status $?) | cat";
+  const int raw = std::system(("sh -c '" + cmd + "' >" + (dir / "limit.txt").string() + " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  std::ifstream in(dir / "limit.txt");
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_NE(out.str().find("status 0"), std::string::npos) << out.str();  // not 153: SIGXFSZ
+  EXPECT_NE(out.str().find("progress will not be saved"), std::string::npos) << out.str();
+}
+
 TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {
   {
     std::ofstream garbage(dir / "prefs.sqlite", std::ios::binary);

@@ -77,6 +77,10 @@ TEST(GameSceneTest, AMissingLevelFileFailsTheLoadAndTheRunStillEndsNormally) {
   EXPECT_NE(run.log.find("async operation handle status failed"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("Failed To Load"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("Level Complete"), std::string::npos);
+  // With --strict the same run ends at once, with the status of a content error.
+  GameRun strict = Play(dir, "--content " + content.string() + " --seconds 2 --strict");
+  EXPECT_EQ(strict.status, 3);
+  EXPECT_NE(strict.log.find("Failed To Load"), std::string::npos) << strict.log;
   fs::remove_all(dir);
 }
 

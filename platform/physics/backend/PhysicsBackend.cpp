@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldLimits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -48,6 +49,12 @@ float WrapAngle(float a) {
 }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool InWorld(Vector2 v) { return WithinWorld(v.x) && WithinWorld(v.y); }
+// The nearest value inside the world; NaN goes to 0.
+float ToWorld(float v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<float>(std::clamp(static_cast<double>(v), -kWorldLimit, kWorldLimit));
+}
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -56,7 +63,7 @@ const char* CheckPolygon(const Vector2* p, int n) {
   if (n < 3) return "a polygon needs at least 3 points";
   if (n > b2_maxPolygonVertices) return "a polygon piece has more than 8 points";
   for (int i = 0; i < n; ++i)
-    if (!Finite(p[i])) return "a point is not a finite number";
+    if (!InWorld(p[i])) return "a point is not a finite number inside the world";
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j)
       if ((p[i] - p[j]).SqrLength() < b2_linearSlop * b2_linearSlop) return "two points coincide";
@@ -90,13 +97,17 @@ class FixtureSink final : public ShapeSink {
   void Polygon(const Vector2* points, int count) override {
     if (const char* why = CheckPolygon(points, count)) return Invalid(why);
     b2Vec2 v[b2_maxPolygonVertices];
-    for (int i = 0; i < count; ++i) v[i] = ToB2(Place(points[i]));
+    for (int i = 0; i < count; ++i) {
+      if (!InWorld(Place(points[i]))) return Invalid("a point lies outside the world");
+      v[i] = ToB2(Place(points[i]));
+    }
     b2PolygonShape shape;
     shape.Set(v, count);
     Create(shape);
   }
   void Circle(Vector2 center, float radius) override {
     if (!Finite(center) || !std::isfinite(radius) || radius < b2_linearSlop) return Invalid("the radius is too small");
+    if (!InWorld(Place(center)) || !WithinWorld(radius)) return Invalid("the circle lies outside the world");
     b2CircleShape shape;
     shape.m_p = ToB2(Place(center));
     shape.m_radius = radius;
@@ -104,6 +115,7 @@ class FixtureSink final : public ShapeSink {
   }
   void Edge(Vector2 a, Vector2 b) override {
     if (!Finite(a) || !Finite(b)) return Invalid("a point is not a finite number");
+    if (!InWorld(Place(a)) || !InWorld(Place(b))) return Invalid("a point lies outside the world");
     if ((b - a).SqrLength() < b2_linearSlop * b2_linearSlop) return;
     b2EdgeShape shape;
     shape.SetTwoSided(ToB2(Place(a)), ToB2(Place(b)));
@@ -221,13 +233,27 @@ bool PhysicsBackend::Accepts(const b2Fixture* f, LayerMask mask, QueryTriggers t
 
 // ---- bodies and shapes ----
 
+void PhysicsBackend::KeepInWorld(PhysicsBody& pb, PhysicsPose& pose, const SceneObject& object) {
+  if (InWorld(pose.position) && std::isfinite(pose.angle)) return;
+  pose.position = {ToWorld(pose.position.x), ToWorld(pose.position.y)};
+  if (!std::isfinite(pose.angle)) pose.angle = 0;
+  if (pb.body) {
+    pb.body->SetLinearVelocity(b2Vec2(0, 0));
+    pb.body->SetAngularVelocity(0);
+  }
+  if (!pb.leftWorld) world_.log().Warning("PhysicsWorld: '" + object.name() + "' left the world; stopped at its edge");
+  pb.leftWorld = true;
+}
+
 PhysicsBody* PhysicsBackend::CreateBody(SceneObject& object, BodyType type, Rigidbody2D* rb) {
+  auto made = std::make_unique<PhysicsBody>();
   PhysicsPose pose = ReadPose(object.transform());
+  KeepInWorld(*made, pose, object);
   b2BodyDef def;
   def.type = ToB2(type);
   def.position = ToB2(pose.position);
   def.angle = pose.angle;
-  auto pb = std::make_unique<PhysicsBody>();
+  auto pb = std::move(made);
   pb->body = b2_.CreateBody(&def);
   pb->object = &object;
   pb->objectRef = &object;
@@ -477,6 +503,7 @@ void PhysicsBackend::SyncTransforms() {
     if (!pb.objectRef || pb.body->GetType() == b2_kinematicBody) continue;
     PhysicsPose pose = ReadPose(pb);
     if (pose.position == pb.syncedPosition && pose.angle == pb.syncedAngle) continue;
+    KeepInWorld(pb, pose, *pb.object);
     pb.body->SetTransform(ToB2(pose.position), pose.angle);
     pb.body->SetAwake(true);
     pb.syncedPosition = pose.position;
@@ -510,6 +537,7 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef) continue;
     PhysicsPose pose = ReadPose(pb);
+    KeepInWorld(pb, pose, *pb.object);
     for (Collider* c : pb.colliders) {
       // A collider on the body's own object, built at its origin at this scale, stays as it is
       // (Reshape would find the same); anything else goes through Reshape.
@@ -554,6 +582,12 @@ void PhysicsBackend::SyncAfterStep() {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef) continue;
     b2Body* b = pb.body;
+    // A body the step carried beyond the world stops at its edge, before Box2D sees it again.
+    if (const Vector2 at = FromB2(b->GetPosition()); !InWorld(at)) {
+      PhysicsPose pose{at, b->GetAngle()};
+      KeepInWorld(pb, pose, *pb.object);
+      b->SetTransform(ToB2(pose.position), pose.angle);
+    }
     switch (b->GetType()) {
       case b2_dynamicBody:
         if (b->IsAwake()) WriteBack(pb);

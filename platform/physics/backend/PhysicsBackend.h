@@ -94,6 +94,9 @@ class PhysicsBackend final : public b2ContactFilter {
   void FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, float dt);
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
+  // A pose beyond the world (or not a number) is moved to its edge and the body stopped, with one
+  // warning per body.
+  void KeepInWorld(PhysicsBody& pb, PhysicsPose& pose, const SceneObject& object);
   void WriteBack(PhysicsBody& pb);
 
   World& world_;

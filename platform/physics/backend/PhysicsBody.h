@@ -30,6 +30,7 @@ struct PhysicsBody {
   Quaternion seenRotation{};
   float seenAngle = 0;
   bool seenMirrored = false;
+  bool leftWorld = false;  // warned once that it was stopped at the world's edge
 
   // The local transforms from the object up to its root when the pose was last read, and that
   // pose: world values are a function of these alone, so while they are bit for bit the same the

@@ -332,7 +332,11 @@ bool SdlRenderBackend::WritePng(const PixelBuffer& pixels, const std::string& pa
     SetError(std::string("cannot write a screenshot: ") + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  // Our own stream, so its close is checked: a full disk shows only when the last buffer goes out,
+  // and IMG_SavePNG drops that error.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+  bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+  if (rw && SDL_RWclose(rw) != 0) ok = false;
   if (!ok) SetError("cannot write the screenshot '" + path + "': " + SDL_GetError());
   SDL_FreeSurface(s);
   return ok;

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string_view>
+
+#include "platform/core/JsonInput.h"
 
 namespace bv {
 namespace {
@@ -17,6 +18,10 @@ std::atomic<uint64_t> gNextRasterId{1};
 
 // Largest side a raster may have; beyond it the texture costs more than any screen shows.
 constexpr int kMaxRasterSide = 4096;
+// Largest side an image file may declare, checked before any raster work.
+constexpr int kMaxImageSide = 4096;
+// Larger than any image we ship by far.
+constexpr size_t kMaxImageBytes = 16u << 20;
 constexpr int kBucketsPerOctave = 4;
 constexpr int kMinBucket = -8 * kBucketsPerOctave;
 constexpr int kMaxBucket = 4 * kBucketsPerOctave;
@@ -64,18 +69,34 @@ std::string_view Attribute(std::string_view tag, std::string_view name) {
 }
 
 // A whole number of pixels ("120", "120px"), or 0 for anything else (units, fractions,
-// percentages), whose size only the rasteriser can tell.
+// percentages), whose size only the rasteriser can tell. Any number of digits: a size too large
+// saturates, so it is refused rather than mistaken for "no size" and rasterised.
 int WholePixels(std::string_view v) {
   while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
   while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
   if (v.ends_with("px")) v.remove_suffix(2);
-  if (v.empty() || v.size() > 5) return 0;
-  int n = 0;
+  if (v.empty()) return 0;
+  long long n = 0;
   for (char c : v) {
     if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
+    n = std::min(n * 10 + (c - '0'), 1'000'000'000LL);
   }
-  return n;
+  return static_cast<int>(n);
+}
+
+// The size a PNG's header declares (the IHDR chunk comes first), before anything is decoded.
+bool PngDeclaredSize(const std::string& bytes, long long& width, long long& height) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto be32 = [&](size_t at) {
+    long long v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
 }
 }  // namespace
 
@@ -102,14 +123,20 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
     error = "'" + file + "' is neither an .svg nor a .png image";
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open image '" + file + "'";
+  std::string bytes, why;
+  if (JsonInput::ReadFile(file, bytes, why, kMaxImageBytes) != JsonInput::ReadResult::Ok) {
+    error = "cannot open image '" + file + "' (" + why + ")";
     return nullptr;
   }
+  auto tooLarge = [&](long long w, long long h) {
+    if (w <= kMaxImageSide && h <= kMaxImageSide) return false;
+    error = "image '" + file + "' declares " + std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " +
+            std::to_string(kMaxImageSide) + " a side";
+    return true;
+  };
   SDL_Surface* surface = nullptr;
   if (svg) {
-    image->svg_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    image->svg_ = std::move(bytes);
     // SDL_image leaks its parse result when an SVG yields no size, so text that is plainly not
     // an SVG is turned away here.
     if (image->svg_.find("<svg") == std::string::npos) {
@@ -118,10 +145,12 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
     }
     // Sized by its own width and height: nothing is rasterised until something draws it, so a
     // headless run never decodes an image. Any other size takes a decode to learn.
-    if (SvgDeclaredSize(image->svg_, image->width_, image->height_)) return image;
+    if (SvgDeclaredSize(image->svg_, image->width_, image->height_))
+      return tooLarge(image->width_, image->height_) ? nullptr : image;
     surface = RenderSvg(image->svg_, 0);
   } else {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    long long w = 0, h = 0;
+    if (PngDeclaredSize(bytes, w, h) && tooLarge(w, h)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     surface = rw ? ToRgba32(IMG_LoadPNG_RW(rw)) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -129,6 +158,10 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     error = "image '" + file + "' does not decode: " + (surface ? "it is empty" : SDL_GetError());
     if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  if (tooLarge(surface->w, surface->h)) {
+    SDL_FreeSurface(surface);
     return nullptr;
   }
   ++gRasterizations;

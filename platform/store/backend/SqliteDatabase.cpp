@@ -30,7 +30,9 @@ bool MeansBadFile(int code, bool fileExisted) {
       return true;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-      return fileExisted;  // An existing file we may not read; a missing one is the folder's fault.
+      // An existing file SQLite cannot open (a folder in its place); a missing one is the folder's
+      // fault. Files we lack the permissions for are turned away before SQLite sees them.
+      return fileExisted;
     default:
       return false;
   }
@@ -67,19 +69,24 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-// True when the table has exactly our two columns with `key` as its primary key. A view or a table
+// True when the table has exactly our two columns with `key` as its primary key, of our types
+// (typesOk false when only the types differ: a layout that can be migrated with its values). A view or a table
 // of someone else's making fails this, and so does the empty result of a missing table.
-bool HasOurSchema(sqlite3* db, bool& tableMissing, int& code) {
+bool HasOurSchema(sqlite3* db, bool& tableMissing, bool& typesOk, int& code) {
   Statement info;
   code = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info.stmt, nullptr);
   if (code != SQLITE_OK) return false;
   int columns = 0;
   bool keyOk = false;
   bool valueOk = false;
+  typesOk = true;
   while ((code = sqlite3_step(info.stmt)) == SQLITE_ROW) {
     ++columns;
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
     std::string_view column = name ? name : "";
+    const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
+    std::string_view type = declared ? declared : "";
+    if ((column == "key" && type != "TEXT") || (column == "value" && type != "INTEGER")) typesOk = false;
     int pk = sqlite3_column_int(info.stmt, 5);
     if (column == "key" && pk == 1) keyOk = true;
     if (column == "value" && pk == 0) valueOk = true;
@@ -112,7 +119,9 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
   int code = sqlite3_open_v2(file.c_str(), &handles->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, handles->Message(code));
-  sqlite3_busy_timeout(handles->db, 500);
+  // Another process may hold the file for a moment (a backup, the copy of the game before this one
+  // closing): the open waits that out rather than going on without saving.
+  sqlite3_busy_timeout(handles->db, 3000);
 
   // The header is only read on the first statement; a file of garbage fails here.
   {
@@ -127,7 +136,32 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
 
   const bool readOnly = sqlite3_db_readonly(handles->db, "main") == 1;
   bool tableMissing = false;
-  if (!HasOurSchema(handles->db, tableMissing, code)) {
+  bool typesOk = true;
+  if (HasOurSchema(handles->db, tableMissing, typesOk, code) && !typesOk && !readOnly) {
+    // Our columns with other types (value TEXT reads every value back as text: progress would
+    // reset). Rebuilt with our layout, keeping each value that is a whole number.
+    code = sqlite3_exec(handles->db,
+                        "BEGIN IMMEDIATE;"
+                        "ALTER TABLE prefs RENAME TO prefs_old;"
+                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                        "INSERT OR REPLACE INTO prefs (key, value) SELECT CAST(key AS TEXT), CAST(value AS INTEGER) "
+                        "FROM prefs_old WHERE key IS NOT NULL AND (typeof(value) = 'integer' OR "
+                        "(typeof(value) IN ('text', 'real') AND CAST(CAST(value AS INTEGER) AS TEXT) = "
+                        "CAST(value AS TEXT)));"
+                        "DROP TABLE prefs_old;"
+                        "COMMIT;",
+                        nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+      std::string message = handles->Message(code);
+      sqlite3_exec(handles->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(SQLITE_BUSY, "cannot bring the prefs table to its layout: " + message);
+    }
+    result.migrated = true;
+  } else if (!typesOk && readOnly) {
+    result.status = OpenStatus::ReadOnly;
+    result.error = "the file is read-only";
+    return result;
+  } else if (!HasOurSchema(handles->db, tableMissing, typesOk, code)) {
     if (code != SQLITE_OK) return fail(code, handles->Message(code));
     if (!tableMissing) return fail(SQLITE_SCHEMA, "the prefs table has an unexpected layout");
     if (readOnly) {
@@ -161,6 +195,8 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
     return result;
   }
 
+  // Writes during play wait less: the main thread is waiting on them.
+  sqlite3_busy_timeout(handles->db, 500);
   code = sqlite3_prepare_v3(handles->db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &handles->upsert, nullptr);
   if (code != SQLITE_OK) return fail(code, handles->Message(code));
 

@@ -33,6 +33,7 @@ class SqliteDatabase {
     std::unique_ptr<SqliteDatabase> database;  // Set only for Ok.
     std::vector<Row> rows;                     // Sorted by key; filled for Ok and ReadOnly.
     std::string error;                         // Why, for anything but Ok.
+    bool migrated = false;                     // the table had our columns with other types and was rebuilt
   };
 
   static OpenResult Open(const std::filesystem::path& file);

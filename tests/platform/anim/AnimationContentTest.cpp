@@ -29,7 +29,7 @@ TEST_F(AnimationContentTest, BadControllerFilesAreContentErrorsNamingFileAndPlac
     const char* message;
   } cases[] = {
       {"anim/missing.json", "anim/missing.json: cannot read the file"},
-      {"anim/bad_syntax.json", "anim/bad_syntax.json: [json.exception.parse_error"},
+      {"anim/bad_syntax.json", "anim/bad_syntax.json: malformed JSON: parse error"},
       {"anim/bad_state.json", "anim/bad_state.json: states[0].transitions[0].to: no state named 'Rnu'"},
       {"anim/bad_condition.json",
        "anim/bad_condition.json: states[1].transitions[0].conditions[0].parameter: no parameter named 'sped'"},

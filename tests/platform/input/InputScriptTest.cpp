@@ -129,6 +129,40 @@ TEST(InputScript, BadFilesAreRefusedWithFileEventAndFault) {
   EXPECT_EQ(error, "/nonexistent/input.json: cannot open the input file");
 }
 
+TEST(InputScript, EndlessFilesAreRefusedNotReadForEver) {
+  const std::string fifo = std::filesystem::temp_directory_path() / ("brenvolt-fifo-" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(path, error));
+    EXPECT_EQ(error, path + ": cannot read the input file (not a regular file)");
+  }
+  std::filesystem::remove(fifo);
+}
+
+// Every distinct screen button name is kept once and looked up in constant time: a script of
+// 100,000 names took a quarter of a minute when each was searched among the ones before.
+TEST(InputScript, ManyDistinctScreenButtonNamesPlayInTurn) {
+  constexpr int kNames = 100000, kPerFrame = 1000;
+  std::string text = R"({"events":[)";
+  for (int i = 0; i < kNames; ++i)
+    text += (i ? "," : "") + std::string(R"({"t":)") + std::to_string(i / kPerFrame) + R"(,"press":"b)" +
+            std::to_string(i) + "\"}";
+  text += "]}";
+  auto script = Parse(text);
+  ASSERT_TRUE(script);
+  Input input;
+  input.AddSource(script.get());
+  size_t seen = 0;
+  for (int frame = 0; frame < kNames / kPerFrame; ++frame) {
+    input.BeginFrame(frame);
+    ASSERT_EQ(input.screenButtonEvents().size(), static_cast<size_t>(kPerFrame));
+    EXPECT_EQ(input.screenButtonEvents()[0].name, "b" + std::to_string(seen));
+    seen += input.screenButtonEvents().size();
+  }
+  EXPECT_EQ(seen, static_cast<size_t>(kNames));
+}
+
 // What a frame showed, in a form two runs can compare.
 std::vector<std::string> Snapshot(const Input& input) {
   std::vector<std::string> out;

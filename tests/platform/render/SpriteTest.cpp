@@ -161,6 +161,42 @@ TEST(RenderSprite, ShippedSvgsLoadWithoutRasterisingAndDrawAtTheSizeRead) {
   EXPECT_EQ(image->height(), 4);
 }
 
+// A declared size beyond 4096 px a side is refused before any raster work: "99999999" once read
+// as "no size" and was rasterised at load (15.7 GB), and 3000 px crashed inside SDL when drawn.
+TEST(RenderSprite, ImagesDeclaringMoreThan4096PixelsASideAreRefusedUnrendered) {
+  auto png = [](uint32_t w, uint32_t h) {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    b += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+    return b + std::string("\x08\x06\0\0\0", 5);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* declares;
+  } cases[] = {
+      {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="99999999" height="10"></svg>)", "99999999x10"},
+      {"wide.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="5000px" height="5000px"></svg>)", "5000x5000"},
+      {"huge.png", png(100000, 100000), "100000x100000"},
+      {"tall.png", png(1, 4097), "1x4097"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = testing::TempDir() + "render_" + c.name;
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    std::string error;
+    const uint64_t before = SpriteImage::Rasterizations();
+    EXPECT_FALSE(SpriteImage::Load(file, error)) << c.name;
+    EXPECT_EQ(SpriteImage::Rasterizations(), before) << c.name;
+    EXPECT_EQ(error, "image '" + file + "' declares " + c.declares + " pixels; at most 4096 a side");
+  }
+  const std::string edge = testing::TempDir() + "render_edge.svg";
+  std::ofstream(edge) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="1"></svg>)";
+  std::string error;
+  EXPECT_TRUE(SpriteImage::Load(edge, error)) << error;
+  EXPECT_FALSE(SpriteImage::Load("/dev/zero.svg", error));
+}
+
 // An animation swapping a coin's frames finds each sprite again without building a path.
 TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
   if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -189,6 +190,60 @@ TEST_F(KeyValueStoreTest, WritesMissedWhileTheFileIsLockedAreSavedLater) {
   store->SetInt("Level", 3);
   EXPECT_EQ(test::RawRows(File()), (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 2}, {"Level", 3}}));
   EXPECT_TRUE(AnyLineHas(capture, "works again"));
+}
+
+// Two games on one folder each banked 580 coins over the same starting total, and the file kept
+// only the last one's sum. Now the second says the folder is in use, shows the stored progress
+// and writes nothing, so no banked coin disappears unannounced.
+TEST_F(KeyValueStoreTest, ASecondStoreOnTheSameFolderSaysItIsInUseAndNeverWritesOverTheFirst) {
+  Open()->SetInt("Coins", 1000);
+  auto first = Open();
+  auto second = Open();
+  EXPECT_TRUE(first->IsPersistent());
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_TRUE(AnyLineHas(capture, "is in use by another copy of the game; this one plays without saving"));
+  EXPECT_EQ(second->GetInt("Coins", 0), 1000);
+  first->SetInt("Coins", SaturatingAdd(first->GetInt("Coins", 0), 580));
+  second->SetInt("Coins", SaturatingAdd(second->GetInt("Coins", 0), 580));
+  EXPECT_EQ(test::RawRows(File()), (std::vector<std::pair<std::string, std::int64_t>>{{"Coins", 1580}}));
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(Open()->IsPersistent());  // the lock goes with its store
+}
+
+// Another process holding the database for a second at start delays the open; it used to send
+// the whole run to memory.
+TEST_F(KeyValueStoreTest, ALockHeldBrieflyAtStartDelaysTheOpen) {
+  Open()->SetInt("Coins", 7);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  auto store = Open();
+  release.join();
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("Coins", 0), 7);
+}
+
+// Our two columns with other types passed the layout check, and a TEXT value column read every
+// write back as text: progress reset at each start. The table is rebuilt keeping the values.
+TEST_F(KeyValueStoreTest, ATableOfOtherColumnTypesIsMigratedKeepingItsValues) {
+  test::RawExec(File(),
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
+                "INSERT INTO prefs VALUES ('Coins', '580'), ('Level', 3), ('Name', 'not a number');");
+  auto store = Open();
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(AnyLineHas(capture, "had other column types; rebuilt it with its values kept"));
+  EXPECT_EQ(store->GetInt("Coins", 0), 580);
+  EXPECT_EQ(store->GetInt("Level", 0), 3);
+  store->SetInt("Coins", 600);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Coins", 0), 600);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.sqlite.corrupt-1"));
 }
 
 TEST_F(KeyValueStoreTest, CreatesMissingSaveFolders) {
