@@ -20,7 +20,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/backend/OffscreenBackend.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -121,3 +123,39 @@ void BM_LevelAttempt(benchmark::State& state) {
 BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// What a player waits for before Home is on screen, after the process and SDL are up: the runtime,
+// the Home scene and its first frame drawn at 1280x720 (every sprite it shows rasterised), with
+// fresh sprite and animation libraries each time, as at a launch.
+void BM_HomeFirstFrame(benchmark::State& state) {
+  std::string error;
+  auto backend = bv::OffscreenBackend::Create(1280, 720, &error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    bv::Log log;
+    auto store = bv::KeyValueStore::InMemory();
+    bv::app::RuntimeOptions options;
+    options.contentRoot = BRENVOLT_SOURCE_CONTENT;
+    options.headless = true;
+    options.store = store.get();
+    auto runtime = bv::app::GameRuntime::Create(std::move(options), log, error);
+    if (!runtime) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    runtime->renderer().setBackend(backend.get());
+    if (!runtime->LoadFirstScene("Home", error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    runtime->world().Frame(kFrame);
+    state.PauseTiming();
+    runtime->renderer().setBackend(nullptr);
+    runtime.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond);
