@@ -106,7 +106,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   w.AddSystem(&s.ui);
   s.ui.setRenderer(&s.renderer);
   w.AddSystem(&s.assets);
-  w.AddSystem(&s.content);
+  w.Provide(&s.content);
   w.AddSystem(rt->physics_.get());
   w.AddSystem(&s.tweener);
   w.AddSystem(&s.animation);

@@ -20,7 +20,6 @@
 #include "platform/content/ObjectTree.h"
 #include "platform/content/PrefabRef.h"
 #include "platform/core/Vector.h"
-#include "platform/core/WorldSystem.h"
 
 namespace bv {
 
@@ -30,7 +29,7 @@ class Component;
 class SceneObject;
 class World;
 
-class ContentLibrary : public WorldSystem {
+class ContentLibrary {
  public:
   using PrefabCallback = std::function<void(AssetHandle& handle, const PrefabRef& prefab)>;
 

@@ -72,7 +72,7 @@ void Check(bv::ContentLibrary& library, AssetLibraries& assets, const std::strin
   if (!map.ok()) return;
   bv::Log log;
   bv::World world(log);
-  world.AddSystem(&library);
+  world.Provide(&library);
   world.Provide(&assets.sprites);
   world.Provide(&assets.animations);
   std::vector<bv::SceneObject*> made;

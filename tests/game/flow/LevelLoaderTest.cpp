@@ -125,7 +125,7 @@ class LevelLoadTest : public ::testing::Test {
   void Start(std::vector<std::string> levels) {
     scene = std::make_unique<FlowTestScene>(std::move(levels));
     scene->world->AddSystem(&loader);
-    scene->world->AddSystem(&content);
+    scene->world->Provide(&content);
     scene->Build();
     scene->Frames(3);
   }
@@ -192,7 +192,7 @@ TEST_F(LevelLoadTest, ALaunchOptionPicksTheLevelAndTiledMapsLoadLikePrefabs) {
     scene = std::make_unique<FlowTestScene>(std::vector<std::string>{"levels/one.json", "levels/map.tmj"});
     scene->launch.requestedLevel = requested;
     scene->world->AddSystem(&loader);
-    scene->world->AddSystem(&content);
+    scene->world->Provide(&content);
     scene->Build();
     scene->Frames(3);
     EXPECT_EQ(Preferences::CurrentLevel(*scene->world), 0) << requested;  // the stored choice is untouched

@@ -31,7 +31,7 @@ int CountObjects(const SceneObject& o) {
 class ObjectPoolControllerTest : public ::testing::Test {
  protected:
   ObjectPoolControllerTest() {
-    world.AddSystem(&library);
+    world.Provide(&library);
     world.AddSystem(&animation);
     world.Provide(&sprites);
     world.Provide(&animations);

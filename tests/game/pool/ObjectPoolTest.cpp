@@ -14,7 +14,7 @@ namespace {
 class ObjectPoolTest : public ::testing::Test {
  protected:
   ObjectPoolTest() {
-    world.AddSystem(&library);
+    world.Provide(&library);
     original = world.CreateObject("Spark");
     world.CreateObject("Glow", original);
   }

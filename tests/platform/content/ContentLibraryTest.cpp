@@ -18,7 +18,7 @@ using test::ContentProbe;
 class ContentLibraryTest : public ::testing::Test {
  protected:
   ContentLibraryTest() : library(files.root()), world(log) {
-    world.AddSystem(&library);
+    world.Provide(&library);
     ContentProbe::awakeCount = 0;
   }
 

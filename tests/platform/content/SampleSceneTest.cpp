@@ -19,7 +19,7 @@ TEST(SampleScene, RunsRoutinesDelayedCallsAndPrefabCopies) {
   ASSERT_EQ(scenes.error(), "");
   ASSERT_FALSE(scenes.BuildScenes().empty());
   world.AddSystem(&assets);
-  world.AddSystem(&library);
+  world.Provide(&library);
   world.SetSceneLoader(&scenes);
   LogCapture capture(log);
 

@@ -68,7 +68,7 @@ nlohmann::json Map(nlohmann::json objects, nlohmann::json properties = nlohmann:
 class TiledMapReaderTest : public ::testing::Test {
  protected:
   TiledMapReaderTest() : library(files.root()), world(log) {
-    world.AddSystem(&library);
+    world.Provide(&library);
     files.Write("prefabs/Block.json", R"({"name": "Block", "components": [{"type": "BoxCollider2D"}]})");
     files.Write("prefabs/Probe.json", R"({"name": "Probe", "components": [{"type": "TiledProbe"}]})");
     files.Write("prefabs/Ramp.json", R"({"name": "Ramp", "components": [{"type": "PolygonCollider2D"}]})");

@@ -204,7 +204,7 @@ TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
   SpriteLibrary sprites;
   World world(log);
   ContentLibrary content(test::kContent);
-  world.AddSystem(&content);
+  world.Provide(&content);
   world.Provide(&sprites);
   auto* r = world.CreateObject("coin")->AddComponent<SpriteRenderer>();
   r->sprite = sprites.Load(test::kContent, "sprites/items/coin_0.svg", {50, {0.5f, 0}});
@@ -221,7 +221,7 @@ TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
   ASSERT_TRUE(r->sprite && r->sprite->valid());
   EXPECT_EQ(r->sprite->path(), frames[3]);
   EXPECT_EQ(r->sprite->options(), (SpriteOptions{50, {0.5f, 0}})) << "the swap keeps the options";
-  world.RemoveSystem(&content);
+  world.Provide<ContentLibrary>(nullptr);
 }
 
 TEST(RenderSprite, ColourSettings) {
