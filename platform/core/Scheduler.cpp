@@ -36,7 +36,7 @@ constexpr bool kPoolFrames = true;
 #else
 constexpr bool kPoolFrames = true;
 #endif
-constexpr std::size_t kFrameStep = 64, kFrameClasses = 16, kFramesKept = 32;
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 16, kFramesKept = 32, kFramesPerRefill = 4;
 struct FreeFrame {
   FreeFrame* next;
 };
@@ -55,12 +55,20 @@ std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFra
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = FrameClass(size);
   if (!kPoolFrames || c == 0 || c > kFrameClasses) return ::operator new(size);
-  if (FreeFrame* f = frameCache.lists[c - 1]) {
-    frameCache.lists[c - 1] = f->next;
-    --frameCache.counts[c - 1];
-    return f;
+  if (!frameCache.lists[c - 1]) {
+    // An empty class gets a few frames at once, for the same reason as the scheduler's entries:
+    // the first overlap of two short routines should not be the one that allocates mid-level.
+    for (std::size_t i = 0; i < kFramesPerRefill; ++i) {
+      auto* spare = static_cast<FreeFrame*>(::operator new(c* kFrameStep));
+      spare->next = frameCache.lists[c - 1];
+      frameCache.lists[c - 1] = spare;
+      ++frameCache.counts[c - 1];
+    }
   }
-  return ::operator new(c* kFrameStep);
+  FreeFrame* f = frameCache.lists[c - 1];
+  frameCache.lists[c - 1] = f->next;
+  --frameCache.counts[c - 1];
+  return f;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -140,14 +148,13 @@ Scheduler::~Scheduler() { Clear(); }
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
   BV_ASSERT(routine.valid(), "starting an empty routine (one already started or moved from)");
   if (!routine.valid() || routine.done()) return {};
-  std::unique_ptr<Entry> entry;
-  if (spareEntries_.empty()) {
-    entry = std::make_unique<Entry>();
-  } else {
-    entry = std::move(spareEntries_.back());
-    spareEntries_.pop_back();
-    *entry = Entry{};
-  }
+  // Out of spares: make a few at once, so routines that overlap now and then (two arrows striking
+  // within a tenth of a second) find a spare the next time instead of allocating mid-level.
+  if (spareEntries_.empty())
+    for (size_t i = 0; i < kEntriesPerRefill; ++i) spareEntries_.push_back(std::make_unique<Entry>());
+  std::unique_ptr<Entry> entry = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  *entry = Entry{};
   Entry& e = *entry;
   e.owner = &owner;
   e.key = &owner;

@@ -61,7 +61,7 @@ class Scheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   // Entries of ended routines kept for the next Start, so starting a routine allocates no entry.
   std::vector<std::unique_ptr<Entry>> spareEntries_;
-  static constexpr size_t kSpareEntries = 64;
+  static constexpr size_t kSpareEntries = 64, kEntriesPerRefill = 4;
   std::vector<Call> calls_;
   uint64_t nextId_ = 1;
   int running_ = 0;  // depth of routines being resumed right now

@@ -1,7 +1,7 @@
 // The crowded map the physics benchmark steps (tools/bench/BusyLevel.h): ten lifts on the move,
 // four launchers, twenty special tiles, the character running through goo and arrows. Its frames
-// allocate nothing, except the frame that fires an arrow (a copy of the arrow prefab) and the step an
-// arrow strikes the character (its Impact routine); clearing one away allocates nothing.
+// allocate nothing, except the frame that fires an arrow (a copy of the arrow prefab): a strike (its
+// Impact routine, two of them overlapping) and clearing an arrow away allocate nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,7 @@
 namespace bv {
 namespace {
 
-TEST(BusyLevelTest, ItsFramesAllocateNothingButWhereAnArrowIsFiredOrStrikes) {
+TEST(BusyLevelTest, ItsFramesAllocateNothingButWhereAnArrowIsFired) {
   if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
   bench::BusyLevel level;
   ASSERT_TRUE(level.ok()) << level.error;
@@ -36,7 +36,7 @@ TEST(BusyLevelTest, ItsFramesAllocateNothingButWhereAnArrowIsFiredOrStrikes) {
     for (const PushBackArrow* arrow : level.All<PushBackArrow>()) n += arrow->once ? 1 : 0;
     return n;
   };
-  int fired = 0, quiet = 0, cleared = 0;
+  int fired = 0, quiet = 0, cleared = 0, strikes = 0;
   for (int frame = 0; frame < 8 * 50; ++frame) {
     const size_t before = level.All<PushBackArrow>().size(), struckBefore = struck();
     level.Steer();
@@ -51,9 +51,7 @@ TEST(BusyLevelTest, ItsFramesAllocateNothingButWhereAnArrowIsFiredOrStrikes) {
       ++fired;
       continue;
     }
-    // A strike starts the arrow's Impact routine: its frame and entry come from the scheduler's
-    // caches once earlier strikes have ended, but overlapping strikes may still need new ones.
-    if (struck() != struckBefore) continue;
+    strikes += struck() != struckBefore ? 1 : 0;
     cleared += after < before ? 1 : 0;
     ++quiet;
     EXPECT_EQ(allocations, 0u) << "frame " << frame << " with " << after << " arrows in flight";
@@ -61,6 +59,7 @@ TEST(BusyLevelTest, ItsFramesAllocateNothingButWhereAnArrowIsFiredOrStrikes) {
   EXPECT_GE(fired, 3) << "the launchers fire every 2 s";
   EXPECT_GT(quiet, 300) << "most frames are checked";
   EXPECT_GT(cleared, 0) << "arrows were cleared away in the frames checked";
+  EXPECT_GE(strikes, 3) << "arrows struck the character in the frames checked";
   EXPECT_FALSE(level.player->isDead);
 }
 
