@@ -63,23 +63,7 @@ void OnScreenControls::Update() {
 }
 
 void OnScreenControls::UpdateShown(const Input& input) {
-  bool show = shown_;
-  for (const InputEvent& e : input.frameEvents()) {
-    switch (e.type) {
-      case InputEventType::KeyDown:
-        show = false;
-        break;
-      case InputEventType::GamepadAxis:
-        if (e.value > kStickInUse || e.value < -kStickInUse) show = false;
-        break;
-      case InputEventType::PointerDown:
-      case InputEventType::ScreenButtonPress:
-        show = true;
-        break;
-      default:
-        break;
-    }
-  }
+  const bool show = !input.keysInUse();
   if (show == shown_) return;
   shown_ = show;
   // Hidden, the buttons still take a press: a thumb on one brings them all back and presses it.

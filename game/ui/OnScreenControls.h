@@ -9,8 +9,8 @@
 // direction or a jump press switches it on again (before the adapter's own update of that
 // frame, so it still sees the key's edge).
 //
-// While the keyboard or a pad is in use the buttons are out of sight (the root's CanvasGroup at
-// alpha 0): a key or pad button press, or the stick leaning past kStickInUse, hides them; the next
+// While the keyboard or a pad is in use (Input::keysInUse: a key or pad button press, or the
+// stick leaning) the buttons are out of sight, the root's CanvasGroup at alpha 0; the next
 // pointer down or named screen press shows them again.
 #include "platform/core/Component.h"
 #include "platform/core/Liveness.h"
@@ -33,8 +33,6 @@ class OnScreenControls : public Component {
   void RightUp();
   void JumpDown();
   void JumpUp();
-
-  static constexpr float kStickInUse = 0.5f;
 
   void Update() override;
   bool shown() const { return shown_; }

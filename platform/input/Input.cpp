@@ -269,6 +269,7 @@ bool Input::Apply(const InputEvent& e) {
         if (bindings_.Has(kButtons[b].action, e.key) && !ButtonHeld(static_cast<int>(b))) buttonDown_[b] = true;
       held_.set(Index(e.key));
       down_.set(Index(e.key));
+      keysInUse_ = true;
       return true;
     }
     case InputEventType::KeyUp: {
@@ -285,6 +286,7 @@ bool Input::Apply(const InputEvent& e) {
       float v = std::isfinite(e.value) ? std::clamp(e.value, -1.f, 1.f) : 0.f;
       if (axes_[i] == v) return false;
       axes_[i] = v;
+      if (std::fabs(v) > kKeysInUseStick) keysInUse_ = true;
       return true;
     }
     case InputEventType::PointerDown:
@@ -293,11 +295,13 @@ bool Input::Apply(const InputEvent& e) {
       PointerEventType t = e.type == InputEventType::PointerDown ? PointerEventType::Down
                            : e.type == InputEventType::PointerUp ? PointerEventType::Up
                                                                  : PointerEventType::Move;
+      if (t == PointerEventType::Down) keysInUse_ = false;
       pointerEvents_.push_back({t, e.pointerId, e.position});
       return true;
     }
     case InputEventType::ScreenButtonPress:
     case InputEventType::ScreenButtonRelease:
+      if (e.type == InputEventType::ScreenButtonPress) keysInUse_ = false;
       screenButtonEvents_.push_back({e.type == InputEventType::ScreenButtonPress, e.name});
       return true;
   }

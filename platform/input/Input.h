@@ -83,6 +83,12 @@ class Input final : public WorldSystem {
   void AddSource(InputSource* source);
   void RemoveSource(InputSource* source);
 
+  // Whether the latest press came from the keyboard or a pad (a key, a pad button, the stick
+  // leaning past kKeysInUseStick) rather than a pointer or a named screen press; false until the
+  // first press. It outlives scenes, so a level started from the keyboard starts keyboard-first.
+  static constexpr float kKeysInUseStick = 0.5f;
+  bool keysInUse() const { return keysInUse_; }
+
   // Whether the game runs on a phone. Desktop builds never do; the app may switch it on to try
   // the phone controls (the touch widgets read it alongside their own test setting).
   bool mobilePlatform() const { return mobilePlatform_; }
@@ -149,6 +155,7 @@ class Input final : public WorldSystem {
     int64_t device = 0, finger = 0;
   };
   std::array<Touch, kMaxTouches> touches_{};
+  bool keysInUse_ = false;
   bool dispatching_ = false;
   bool listenersRemoved_ = false;
   bool mobilePlatform_;

@@ -189,7 +189,7 @@ void UiFocus::DrawFrame(RenderBackend& backend) {
   if (!r) return;
   const ScreenRect s = r->screenRect();
   // A white frame with a dark edge outside it shows on light and dark buttons alike.
-  const float t = std::max(4.f, s.height * 0.06f), pad = t;
+  const float t = std::max(5.f, s.height * 0.07f), pad = t * 0.75f;
   auto frame = [&backend](ScreenRect o, float w, Color c) {
     backend.FillRect({o.x, o.y, o.width, w}, c);
     backend.FillRect({o.x, o.y + o.height - w, o.width, w}, c);

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Live {
-  Live() {
+  explicit Live(const std::string& scene = "Home") {
     Static::ResetToInitialValues();
     save = test::FreshTempDir("controls-journey");
     store = KeyValueStore::Open(save, log);
@@ -38,10 +38,11 @@ struct Live {
     options.store = store.get();
     options.deterministicLoads = true;
     options.audioDevice = std::make_unique<SilentAudioDevice>();
+    options.launch.requestedLevel = 0;
     std::string error;
     runtime = app::GameRuntime::Create(std::move(options), log, error);
     EXPECT_TRUE(runtime) << error;
-    EXPECT_TRUE(runtime->LoadFirstScene("Home", error)) << error;
+    EXPECT_TRUE(runtime->LoadFirstScene(scene, error)) << error;
     runtime->Run(0.5);
   }
   ~Live() {
@@ -71,17 +72,20 @@ enum class Act { Up, Down, Submit, Back, Pause };
 // Presses and lets go of what stands for the act, a few frames each way.
 using Controller = std::function<void(Live&, Act)>;
 
-void KeyTap(Live& live, SDL_Scancode code) {
+// Holds the key in that place, typing `sym`, for `seconds`.
+void KeyHold(Live& live, SDL_Scancode code, SDL_Keycode sym, double seconds) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.scancode = code;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  e.key.keysym.sym = sym;
   live.Feed(e);
-  live.runtime->Run(3.0 / 60);
+  live.runtime->Run(seconds);
   e.type = SDL_KEYUP;
   live.Feed(e);
   live.runtime->Run(3.0 / 60);
 }
+
+void KeyTap(Live& live, SDL_Scancode code) { KeyHold(live, code, SDL_GetKeyFromScancode(code), 3.0 / 60); }
 
 void Keyboard(Live& live, Act act) {
   switch (act) {
@@ -199,6 +203,35 @@ TEST(ControlsJourney, AVirtualGamePadPluggedInDoesTheSameJourney) {
         return pad.Tap(l, SDL_CONTROLLER_BUTTON_START);
     }
   });
+}
+
+TEST(ControlsJourney, OnAzertyTheKeysInWasdsPlacesRunTheCharacter) {
+  Live live("Game");
+  live.runtime->Run(1.0);
+  SceneObject* player = live.world().FindObject("Player");
+  ASSERT_TRUE(player);
+  auto x = [&] { return player->transform().position().x; };
+  struct Case {
+    const char* what;
+    SDL_Scancode code;
+    SDL_Keycode azerty;
+    int direction;  // of the run: +1, -1 or 0
+  } cases[] = {
+      {"D's place, types d", SDL_SCANCODE_D, SDLK_d, 1},
+      {"A's place, types q", SDL_SCANCODE_A, SDLK_q, -1},
+      {"Q's place, types a", SDL_SCANCODE_Q, SDLK_a, 0},
+  };
+  for (const Case& c : cases) {
+    live.runtime->Run(0.5);  // come to rest
+    const float before = x();
+    KeyHold(live, c.code, c.azerty, 0.6);
+    const float moved = x() - before;
+    if (c.direction == 0) {
+      EXPECT_NEAR(moved, 0, 0.05) << c.what;
+    } else {
+      EXPECT_GT(moved * static_cast<float>(c.direction), 0.5f) << c.what;
+    }
+  }
 }
 
 TEST(ControlsJourney, LosingTheWindowFocusPausesTheLevelAndTheSound) {
