@@ -56,16 +56,16 @@ struct ControlsScene {
   InputKeyboard* keyboard = nullptr;
 };
 
-TEST(OnScreenControlsPrefab, ButtonsSitLowInTheCornersWithinThumbReach) {
+TEST(OnScreenControlsPrefab, ButtonsSitInTheCornersWithinThumbReachClearOfTheBottomStrip) {
   ControlsScene scene;
   scene.Frames();
   struct Case {
     const char* name;
     ScreenRect rect;
   } cases[] = {
-      {"left_button", {20, 580, 128, 128}},
-      {"right_button", {168, 580, 128, 128}},
-      {"jump_button", {1124, 572, 136, 136}},
+      {"left_button", {20, 568, 120, 120}},
+      {"right_button", {156, 568, 120, 120}},
+      {"jump_button", {1132, 560, 128, 128}},
   };
   for (const Case& c : cases) {
     SceneObject* o = scene.rig.ui.FindElement(scene.rig.world, c.name);
