@@ -72,6 +72,7 @@ void UiFocus::setRenderer(Renderer* renderer) {
 
 void UiFocus::OnSceneUnloaded(World&) {
   focused_.reset();
+  history_.fill(nullptr);
   candidates_.clear();
   canvases_.clear();
 }
@@ -161,7 +162,19 @@ void UiFocus::OnInput(World& world) {
     if (pause) visible_ = true;  // for the menu the pause opens
     return;
   }
-  if (!IsCandidate(focused_.get())) focused_ = candidates_.front();
+  if (!IsCandidate(focused_.get())) {
+    // A panel opened over the focus, or closed under it: back to the button that had it last
+    // where that one can take it again (the menu button that opened the panel), else the first.
+    Button* back = nullptr;
+    for (size_t i = history_.size(); i-- > 0 && !back;)
+      if (IsCandidate(history_[i].get())) back = history_[i].get();
+    if (focused_) {
+      std::rotate(history_.begin(), history_.begin() + 1, history_.end());
+      history_.back() = focused_;
+    }
+    focused_ = back ? back : candidates_.front();
+    settledAt_ = world.time().unscaledTimePrecise() + kSettleSeconds;
+  }
 
   if (cancel) {
     for (Button* b : candidates_)
@@ -178,7 +191,7 @@ void UiFocus::OnInput(World& world) {
   }
   if (navigate)
     if (Button* next = Nearest(move)) focused_ = next;
-  if (submit)
+  if (submit && world.time().unscaledTimePrecise() >= settledAt_)
     if (Button* b = focused_.get()) Click(*b);
 }
 

@@ -10,10 +10,13 @@
 // Hold buttons (onPress/onRelease only) never take it.
 //
 // The focus shows only once the keys are in use: the first direction or submit press after a
-// pointer shows it where it is (on a new panel its first button) and does nothing else, so a jump
-// key still held from play never clicks a panel that just opened. A pause press shows it too (the
-// player asked for a menu). A pointer down hides it again. While it is hidden and no menu key is
-// pressed this does no work at all.
+// pointer shows it where it is and does nothing else. A pause press shows it too (the player asked
+// for a menu). A pointer down hides it again. A panel that opens takes the focus to its first
+// button; when it closes the focus goes back to the button that had it (the one that opened it).
+// A submit in the first kSettleSeconds of a panel is ignored, so a jump pressed as the level ends
+// never clicks the panel that just came up. While the focus is hidden and no menu key is pressed
+// this does no work at all.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +38,7 @@ class UiFocus final : public WorldSystem {
   // How far the stick must lean to move the focus, and come back before it moves it again.
   static constexpr float kStickPress = 0.5f;
   static constexpr float kStickRelease = 0.3f;
+  static constexpr double kSettleSeconds = 0.25;
 
   UiFocus();
   ~UiFocus() override;
@@ -66,6 +70,8 @@ class UiFocus final : public WorldSystem {
   std::vector<Canvas*> canvases_;
   std::vector<Button*> candidates_;  // this frame's, topmost canvas first
   Ref<Button> focused_;
+  std::array<Ref<Button>, 4> history_;  // buttons that lost the focus to a panel, latest last
+  double settledAt_ = 0;                // unscaled time from which a submit counts
   bool visible_ = false;
   bool cancelTaken_ = false;
   Vector2 stick_;  // last frame's leaning past kStickPress: -1, 0 or +1 per axis

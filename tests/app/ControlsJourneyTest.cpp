@@ -235,11 +235,8 @@ TEST(ControlsJourney, OnAzertyTheKeysInWasdsPlacesRunTheCharacter) {
 }
 
 TEST(ControlsJourney, LosingTheWindowFocusPausesTheLevelAndTheSound) {
-  Live live;
-  KeyTap(live, SDL_SCANCODE_RETURN);
-  KeyTap(live, SDL_SCANCODE_RETURN);
-  live.runtime->Run(1.5);
-  ASSERT_EQ(live.world().sceneName(), "Game");
+  Live live("Game");
+  live.runtime->Run(1.0);
   live.runtime->lifecycle().Pause();
   live.runtime->Run(2.0 / 60);
   EXPECT_TRUE(live.Shown("PausePanel"));

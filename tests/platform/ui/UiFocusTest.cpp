@@ -31,6 +31,9 @@ struct FocusRig {
     rig.input.FeedKey(key, false);
     rig.Frame();
   }
+  void Settle() {
+    for (int i = 0; i < 16; ++i) rig.Frame();  // past UiFocus::kSettleSeconds
+  }
   std::string Focused() const { return focus.visible() ? focus.focused()->object().name() : ""; }
 
   UiRig rig;
@@ -55,6 +58,7 @@ TEST(UiFocus, DirectionsMoveToTheNearestButtonThatWayAndSubmitClicksIt) {
   };
   for (const Step& s : steps) {
     f.Tap(s.key);
+    f.Settle();
     EXPECT_EQ(f.Focused(), s.focused) << KeyName(s.key);
     EXPECT_EQ(f.counter->clicks, s.clicks) << KeyName(s.key);
   }
@@ -75,7 +79,7 @@ TEST(UiFocus, DirectionsMoveToTheNearestButtonThatWayAndSubmitClicksIt) {
   EXPECT_EQ(f.counter->clicks, 2);
 }
 
-TEST(UiFocus, APanelOverAVeilKeepsTheFocusAndCancelClicksItsBackButton) {
+TEST(UiFocus, APanelOverAVeilKeepsTheFocusUntilItClosesAndCancelClicksItsBackButton) {
   FocusRig f;
   f.Tap(Key::Down);
   ASSERT_EQ(f.Focused(), "Top");
@@ -89,6 +93,9 @@ TEST(UiFocus, APanelOverAVeilKeepsTheFocusAndCancelClicksItsBackButton) {
   back->cancel = true;
   f.rig.Frame();
   EXPECT_EQ(f.Focused(), "Ok") << "the buttons under the veil cannot be pressed, so cannot be focused";
+  f.Tap(Key::Return);
+  EXPECT_EQ(panelCounter->clicks, 0) << "a submit as the panel comes up is taken for one meant for play";
+  f.Settle();
   f.Tap(Key::Down);
   EXPECT_EQ(f.Focused(), "Back");
   f.Tap(Key::Up);
@@ -96,9 +103,10 @@ TEST(UiFocus, APanelOverAVeilKeepsTheFocusAndCancelClicksItsBackButton) {
   EXPECT_EQ(panelCounter->clicks, 1) << "cancel clicks the back button wherever the focus is";
   EXPECT_EQ(f.counter->clicks, 0);
 
-  // Without a back button, cancel does nothing.
+  // Closed, the focus is back where it was; without a back button, cancel does nothing.
   over->SetActive(false);
   f.rig.Frame();
+  EXPECT_EQ(f.Focused(), "Top");
   f.Tap(Key::GamepadEast);
   EXPECT_EQ(f.counter->clicks, 0);
   EXPECT_FALSE(f.focus.cancelTakenThisFrame());
