@@ -57,6 +57,7 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 
 UiFocus::UiFocus() {
   candidates_.reserve(64);
+  previous_.reserve(64);
   canvases_.reserve(16);
 }
 
@@ -74,6 +75,7 @@ void UiFocus::OnSceneUnloaded(World&) {
   focused_.reset();
   history_.fill(nullptr);
   candidates_.clear();
+  previous_.clear();
   canvases_.clear();
 }
 
@@ -156,23 +158,38 @@ void UiFocus::OnInput(World& world) {
   const bool pause = input->GetButtonDown("Pause");
   if (!navigate && !submit && !cancel && !pause && !visible_) return;
 
+  previous_.swap(candidates_);
   Collect(world, *ui);
   if (candidates_.empty()) {
     focused_.reset();
     if (pause) visible_ = true;  // for the menu the pause opens
     return;
   }
-  if (!IsCandidate(focused_.get())) {
-    // A panel opened over the focus, or closed under it: back to the button that had it last
-    // where that one can take it again (the menu button that opened the panel), else the first.
+  // Buttons that could not take the focus last frame and can now: a panel came up (over a veil or
+  // not) or went away. The focus moves to the button of the pool below that had it last (the menu
+  // button that opened the panel), else to the pool's first.
+  const size_t fresh = static_cast<size_t>(
+      std::find_if(candidates_.begin(), candidates_.end(),
+                   [this](Button* b) { return std::find(previous_.begin(), previous_.end(), b) == previous_.end(); }) -
+      candidates_.begin());
+  const bool arrived = fresh < candidates_.size() && !previous_.empty();
+  const bool lost = !IsCandidate(focused_.get());
+  if (arrived || lost) {
+    // With the focused button gone, any button may take it over; beside one still there, only
+    // the newcomers (a panel that came up without a veil).
+    const bool newcomers = !lost;
+    auto inPool = [&](const Button* b) {
+      if (!IsCandidate(b)) return false;
+      return !newcomers || std::find(previous_.begin(), previous_.end(), b) == previous_.end();
+    };
     Button* back = nullptr;
     for (size_t i = history_.size(); i-- > 0 && !back;)
-      if (IsCandidate(history_[i].get())) back = history_[i].get();
+      if (inPool(history_[i].get())) back = history_[i].get();
     if (focused_) {
       std::rotate(history_.begin(), history_.begin() + 1, history_.end());
       history_.back() = focused_;
     }
-    focused_ = back ? back : candidates_.front();
+    focused_ = back ? back : candidates_[newcomers ? fresh : 0];
     settledAt_ = world.time().unscaledTimePrecise() + kSettleSeconds;
   }
 

@@ -12,7 +12,8 @@
 // The focus shows only once the keys are in use: the first direction or submit press after a
 // pointer shows it where it is and does nothing else. A pause press shows it too (the player asked
 // for a menu). A pointer down hides it again. A panel that opens takes the focus to its first
-// button; when it closes the focus goes back to the button that had it (the one that opened it).
+// button, veiled or not; when it closes the focus goes back to the button that had it (the one
+// that opened it).
 // A submit in the first kSettleSeconds of a panel is ignored, so a jump pressed as the level ends
 // never clicks the panel that just came up. While the focus is hidden and no menu key is pressed
 // this does no work at all.
@@ -69,6 +70,7 @@ class UiFocus final : public WorldSystem {
   int overlayId_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<Button*> candidates_;  // this frame's, topmost canvas first
+  std::vector<Button*> previous_;    // the last collected before them (compared, never used)
   Ref<Button> focused_;
   std::array<Ref<Button>, 4> history_;  // buttons that lost the focus to a panel, latest last
   double settledAt_ = 0;                // unscaled time from which a submit counts

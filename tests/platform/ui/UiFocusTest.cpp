@@ -110,6 +110,15 @@ TEST(UiFocus, APanelOverAVeilKeepsTheFocusUntilItClosesAndCancelClicksItsBackBut
   f.Tap(Key::GamepadEast);
   EXPECT_EQ(f.counter->clicks, 0);
   EXPECT_FALSE(f.focus.cancelTakenThisFrame());
+
+  // A panel without a veil, beside the focused button, takes the focus all the same.
+  SceneObject* popup = f.rig.AddCanvas("Popup", {}, 0.5f, 5);
+  f.rig.AddButton(popup, "Share", {1, 1}, {200, 80}, {-300, -100}, panelCounter);
+  f.rig.Frame();
+  EXPECT_EQ(f.Focused(), "Share");
+  popup->SetActive(false);
+  f.rig.Frame();
+  EXPECT_EQ(f.Focused(), "Top");
 }
 
 }  // namespace
