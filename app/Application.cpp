@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/input/backend/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/backend/OffscreenBackend.h"
@@ -139,11 +141,26 @@ int Application::SetUp() {
     return 3;
   }
   if (script_) runtime_->input().AddSource(script_.get());
+  // A player at a window plays with their own keys. Headless runs (replays, tests) keep the
+  // defaults, so a replay plays the same on every machine.
+  if (!options_.headless) runtime_->input().setBindings(LoadBindings(saveDir));
   if (!runtime_->LoadFirstScene(options_.scene, error)) {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;
   }
   return 0;
+}
+
+KeyBindings Application::LoadBindings(const std::string& saveDir) {
+  const std::string path = (std::filesystem::path(saveDir) / KeyBindings::kFileName).string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) {
+    // The defaults, written out once, show the player what there is to change.
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    if (out) out << KeyBindings::Defaults().ToJson();
+    return KeyBindings::Defaults();
+  }
+  return KeyBindings::Load(path, log_);
 }
 
 bool Application::FinishedAfter(double seconds) const {

@@ -11,6 +11,7 @@
 namespace bv {
 class InputRecorder;
 class InputScript;
+class KeyBindings;
 class KeyValueStore;
 class RenderBackend;
 class UrlOpener;
@@ -41,6 +42,8 @@ class Application {
   int RunHeadless();
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
+  // The player's key bindings in the save directory (the defaults written there when missing).
+  KeyBindings LoadBindings(const std::string& saveDir);
   void SaveScreenshot();
   bool WriteReport();
   bool CloseLog();

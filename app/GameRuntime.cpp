@@ -24,6 +24,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace bv::app {
@@ -38,6 +39,21 @@ Component* FindScaler(SceneObject& object) { return object.GetComponent<CanvasSc
 void SetScalerMatch(Component& scaler, float match) { static_cast<CanvasScaler&>(scaler).matchWidthOrHeight = match; }
 const FPSCounterScript::TextWriter kCounterText{&WriteCounterText};
 const CanvasSetting::ScalerAccess kScalerAccess{&FindScaler, &SetScalerMatch};
+
+// The window in the background holds every sound, music too, until it comes back; an ad card's
+// own hold is left to the card.
+class HoldSoundInBackground final : public AppLifecycleListener {
+ public:
+  HoldSoundInBackground(const std::unique_ptr<Audio>& audio, const AdCardSystem& cards)
+      : audio_(audio), cards_(cards) {}
+  void OnApplicationPause(bool paused) override {
+    if (audio_ && (paused || !cards_.cardUp())) audio_->SetPaused(paused);
+  }
+
+ private:
+  const std::unique_ptr<Audio>& audio_;
+  const AdCardSystem& cards_;
+};
 }  // namespace
 
 // Made before the world and gone after it: the world's last destruction hooks reach them.
@@ -56,7 +72,8 @@ struct GameRuntime::Systems {
   Animation animation;
   std::unique_ptr<Audio> audio;
   Renderer renderer;
-  UiSystem ui;  // draws through the renderer, so it goes first
+  UiSystem ui;    // draws through the renderer, so it goes first
+  UiFocus focus;  // draws its frame over the interface's, so after it
   // Device services: a desktop build's stand-ins for the phone's.
   DeviceConfig device;
   ConfiguredReachability reachability;
@@ -66,6 +83,7 @@ struct GameRuntime::Systems {
   std::unique_ptr<SimulatedSdks> sdks;
   AdCardSystem adCards;
   AdBannerSystem adBanners;
+  HoldSoundInBackground holdSound{audio, adCards};
 };
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
@@ -105,6 +123,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   // The interface takes this frame's pointers before the game reads input.
   w.AddSystem(&s.ui);
   s.ui.setRenderer(&s.renderer);
+  // Keys and pads on the interface, once the pointers have had their turn.
+  w.AddSystem(&s.focus);
+  s.focus.setRenderer(&s.renderer);
   w.AddSystem(&s.assets);
   w.Provide(&s.content);
   w.AddSystem(rt->physics_.get());
@@ -122,6 +143,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
     s.memory = std::make_unique<SdlSystemMemory>();
   w.Provide<Reachability>(&s.reachability);
   w.Provide(&s.lifecycle);
+  s.lifecycle.AddListener(&s.holdSound);
   w.Provide<SystemMemory>(s.memory.get());
   w.Provide<ConnectivityProbe>(&s.probe);
   w.Provide(&s.device);
@@ -145,6 +167,7 @@ GameRuntime::~GameRuntime() {
 Input& GameRuntime::input() { return systems_->input; }
 Renderer& GameRuntime::renderer() { return systems_->renderer; }
 UiSystem& GameRuntime::ui() { return systems_->ui; }
+UiFocus& GameRuntime::focus() { return systems_->focus; }
 Tweener& GameRuntime::tweener() { return systems_->tweener; }
 Audio& GameRuntime::audio() { return *systems_->audio; }
 ContentLibrary& GameRuntime::content() { return systems_->content; }

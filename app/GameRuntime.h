@@ -29,6 +29,7 @@ class Tweener;
 class UiSystem;
 class Audio;
 class AppLifecycle;
+class UiFocus;
 class SimulatedSdks;
 class World;
 }  // namespace bv
@@ -73,6 +74,7 @@ class GameRuntime {
   Input& input();
   Renderer& renderer();
   UiSystem& ui();
+  UiFocus& focus();
   PhysicsWorld& physics() { return *physics_; }
   Tweener& tweener();
   Audio& audio();

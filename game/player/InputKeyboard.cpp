@@ -22,11 +22,13 @@ void InputKeyboard::Update() {
   else
     player->NoDirection();
   if (!input) return;
-  if (input->GetKeyDown(Key::Space)) player->OnJumpDown();
-  // Every key of "Jump" releases the jump, not Space alone: the polled button sets the jump flags
+  // The jump's first key starts it (Space by default, which scripts press for "Jump").
+  const Key jump = input->bindings().Primary(InputAction::Jump);
+  if (input->GetKeyDown(jump)) player->OnJumpDown();
+  // Every key of "Jump" releases the jump, not the first alone: the polled button sets the jump flags
   // for W and Up too, and only a release clears them, so without this one tap of W would keep the
   // character jumping for good.
-  if (input->GetKeyUp(Key::Space) || input->GetButtonUp("Jump")) player->OnJumpUp();
+  if (input->GetKeyUp(jump) || input->GetButtonUp("Jump")) player->OnJumpUp();
 }
 
 }  // namespace bv

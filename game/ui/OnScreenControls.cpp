@@ -4,6 +4,7 @@
 #include "game/player/PlayerInput.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bv {
 
@@ -53,10 +54,20 @@ void OnScreenControls::JumpUp() {
 }
 
 void OnScreenControls::Update() {
+  const Input* input = world().Service<Input>();
+  if (!input) return;
+  UpdateShown(*input);
   InputKeyboard* k = keyboard.get();
   if (!k || k->enabled()) return;
-  const Input* input = world().Service<Input>();
-  if (input && (input->GetAxis("Horizontal") != 0 || input->GetButtonDown("Jump"))) k->setEnabled(true);
+  if (input->GetAxis("Horizontal") != 0 || input->GetButtonDown("Jump")) k->setEnabled(true);
+}
+
+void OnScreenControls::UpdateShown(const Input& input) {
+  const bool show = !input.keysInUse();
+  if (show == shown_) return;
+  shown_ = show;
+  // Hidden, the buttons still take a press: a thumb on one brings them all back and presses it.
+  if (CanvasGroup* group = GetComponent<CanvasGroup>()) group->groupAlpha = shown_ ? 1.f : 0.f;
 }
 
 }  // namespace bv

@@ -8,11 +8,16 @@
 // on-screen direction at once; so a screen press switches `keyboard` off, and a keyboard or pad
 // direction or a jump press switches it on again (before the adapter's own update of that
 // frame, so it still sees the key's edge).
+//
+// While the keyboard or a pad is in use (Input::keysInUse: a key or pad button press, or the
+// stick leaning) the buttons are out of sight, the root's CanvasGroup at alpha 0; the next
+// pointer down or named screen press shows them again.
 #include "platform/core/Component.h"
 #include "platform/core/Liveness.h"
 
 namespace bv {
 
+class Input;
 class InputKeyboard;
 class PlayerInput;
 
@@ -30,8 +35,11 @@ class OnScreenControls : public Component {
   void JumpUp();
 
   void Update() override;
+  bool shown() const { return shown_; }
 
  private:
+  void UpdateShown(const Input& input);
+  bool shown_ = true;
   PlayerInput* TakeOverFromKeyboard();
 };
 

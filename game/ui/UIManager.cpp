@@ -17,8 +17,10 @@
 #include "platform/core/Fields.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 
 namespace bv {
 
@@ -66,9 +68,41 @@ void Show(const Ref<SceneObject>& o, bool state) {
 
 void UIManager::Awake() { ClaimInstanceSlot(instance, *this, SecondCopy::DestroyObjectNow); }
 
-void UIManager::Start() { Static::CoinsAtStart = Preferences::Coins(world()); }
+void UIManager::Start() {
+  Static::CoinsAtStart = Preferences::Coins(world());
+  lifecycle_ = world().Service<AppLifecycle>();
+  if (lifecycle_) lifecycle_->AddListener(this);
+}
+
+void UIManager::OnDestroy() {
+  if (lifecycle_) lifecycle_->RemoveListener(this);
+  lifecycle_ = nullptr;
+}
+
+bool UIManager::Playing() const {
+  auto up = [](const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); };
+  return up(uiPanel) && !up(pausePanel) && !up(shopPanel) && !up(getSkinPanel) && !up(levelCompletePanel) &&
+         !up(levelFailedPanel) && !up(revivePanel);
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+  if (!paused || !Playing()) return;
+  PausePanelState(true);
+  ShowBigBanner();
+  SetPlayerActive(false);
+  world().time().setTimeScale(0);
+}
 
 void UIManager::Update() {
+  if (const Input* input = world().Service<Input>(); input && input->GetButtonDown("Pause")) {
+    // Escape is also the back key: when it has just closed the pause panel it must not reopen it.
+    const UiFocus* focus = world().Service<UiFocus>();
+    const bool taken = focus && focus->cancelTakenThisFrame();
+    if (!taken && Playing())
+      PausePressed();
+    else if (!taken && pausePanel && pausePanel->activeInHierarchy())
+      ResumePressed();
+  }
   if (!updatingCoins) return;
   rateOfUpdate += kCountRate * time().deltaTime();
   const double t = std::clamp(static_cast<double>(rateOfUpdate), 0.0, 1.0);

@@ -2,9 +2,12 @@
 // The Game scene's interface controller: switches the in-level, pause, revive, level-complete,
 // level-failed and outfit panels, turns button presses into GameManager calls, shows the level
 // number, and on the level-complete panel counts the coin bank up from its value at level start.
+// The pause key ("Pause": Escape, P, the pad's Start) opens the pause panel during play and closes
+// it again; the window going to the background opens it too (without the click and the ad).
 #include "platform/core/Component.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/Routine.h"
+#include "platform/device/AppLifecycle.h"
 
 namespace bv {
 
@@ -13,7 +16,7 @@ class GameManager;
 class RevivePanel;
 class Text;
 
-class UIManager : public Component {
+class UIManager : public Component, public AppLifecycleListener {
   BV_COMPONENT(UIManager)
 
  public:
@@ -48,6 +51,8 @@ class UIManager : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
   // Panel switches.
   void UIPanelState(bool state);
@@ -87,6 +92,9 @@ class UIManager : public Component {
   void Click();
   void SetPlayerActive(bool active);
   void SetGameplayButtons(bool active);
+  // In play: the HUD up and no panel over it.
+  bool Playing() const;
+  AppLifecycle* lifecycle_ = nullptr;
 };
 
 }  // namespace bv

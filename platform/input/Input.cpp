@@ -14,28 +14,26 @@ namespace bv {
 
 namespace {
 
+// The virtual buttons and axes, by the actions that make them.
 struct ButtonBinding {
   std::string_view name;
-  std::array<Key, 4> keys;  // the first is the one scripts press
+  InputAction action;
 };
-constexpr std::array<ButtonBinding, 1> kButtons = {{
-    {"Jump", {Key::Space, Key::W, Key::Up, Key::GamepadSouth}},
+constexpr std::array<ButtonBinding, 4> kButtons = {{
+    {"Jump", InputAction::Jump},
+    {"Pause", InputAction::Pause},
+    {"Submit", InputAction::Submit},
+    {"Cancel", InputAction::Cancel},
 }};
 
 struct AxisBinding {
   std::string_view name;
-  std::array<Key, 2> negative, positive;
-  Key padNegative, padPositive;
+  InputAction negative, positive;
   GamepadAxis stick;
 };
 constexpr std::array<AxisBinding, 2> kAxes = {{
-    {"Horizontal",
-     {Key::Left, Key::A},
-     {Key::Right, Key::D},
-     Key::GamepadDpadLeft,
-     Key::GamepadDpadRight,
-     GamepadAxis::LeftX},
-    {"Vertical", {Key::Down, Key::S}, {Key::Up, Key::W}, Key::GamepadDpadDown, Key::GamepadDpadUp, GamepadAxis::LeftY},
+    {"Horizontal", InputAction::Left, InputAction::Right, GamepadAxis::LeftX},
+    {"Vertical", InputAction::Down, InputAction::Up, GamepadAxis::LeftY},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -58,10 +56,11 @@ constexpr size_t kMaxEventsPerFrame = 4096;
 }  // namespace
 
 Input::Input()
+    : bindings_(KeyBindings::Defaults()),
 #if defined(__ANDROID__)
-    : mobilePlatform_(true)
+      mobilePlatform_(true)
 #else
-    : mobilePlatform_(false)
+      mobilePlatform_(false)
 #endif
 {
   static_assert(kButtons.size() == kButtonCount && kAxes.size() == kAxisCount);
@@ -76,14 +75,14 @@ Input::Input()
 float Input::GetAxis(std::string_view name) const {
   for (const AxisBinding& a : kAxes) {
     if (!SameName(a.name, name)) continue;
-    auto any = [this](const std::array<Key, 2>& keys) { return GetKey(keys[0]) || GetKey(keys[1]); };
+    auto any = [this](InputAction action) {
+      for (Key k : bindings_.keys(action))
+        if (GetKey(k)) return true;
+      return false;
+    };
     float keys = (any(a.positive) ? 1.f : 0.f) - (any(a.negative) ? 1.f : 0.f);
-    float pad = (GetKey(a.padPositive) ? 1.f : 0.f) - (GetKey(a.padNegative) ? 1.f : 0.f);
     float stick = StickValue(axes_[static_cast<size_t>(a.stick)]);
-    float best = keys;
-    if (std::fabs(pad) > std::fabs(best)) best = pad;
-    if (std::fabs(stick) > std::fabs(best)) best = stick;
-    return best;
+    return std::fabs(stick) > std::fabs(keys) ? stick : keys;
   }
   ReportUnknown("axis", name);
   return 0;
@@ -96,8 +95,8 @@ int Input::FindButton(std::string_view name) const {
 }
 
 bool Input::ButtonHeld(int button) const {
-  for (Key k : kButtons[static_cast<size_t>(button)].keys)
-    if (held_[Index(k)]) return true;
+  for (Key k : bindings_.keys(kButtons[static_cast<size_t>(button)].action))
+    if (Valid(k) && held_[Index(k)]) return true;
   return false;
 }
 
@@ -132,8 +131,10 @@ Key Input::LookUpKey(std::string_view name) const {
 
 Key Input::ResolveKeyOrButton(std::string_view name) {
   if (Key k = KeyFromName(name); k != Key::None) return k;
+  // Always the default keys: a script plays the same whatever the player's own bindings are.
+  static const KeyBindings defaults = KeyBindings::Defaults();
   for (const ButtonBinding& b : kButtons)
-    if (SameName(b.name, name)) return b.keys[0];
+    if (SameName(b.name, name)) return defaults.Primary(b.action);
   return Key::None;
 }
 
@@ -265,11 +266,10 @@ bool Input::Apply(const InputEvent& e) {
     case InputEventType::KeyDown: {
       if (!Valid(e.key) || held_[Index(e.key)]) return false;  // repeats and unknown keys
       for (size_t b = 0; b < kButtons.size(); ++b)
-        if (std::find(kButtons[b].keys.begin(), kButtons[b].keys.end(), e.key) != kButtons[b].keys.end() &&
-            !ButtonHeld(static_cast<int>(b)))
-          buttonDown_[b] = true;
+        if (bindings_.Has(kButtons[b].action, e.key) && !ButtonHeld(static_cast<int>(b))) buttonDown_[b] = true;
       held_.set(Index(e.key));
       down_.set(Index(e.key));
+      keysInUse_ = true;
       return true;
     }
     case InputEventType::KeyUp: {
@@ -277,9 +277,7 @@ bool Input::Apply(const InputEvent& e) {
       held_.reset(Index(e.key));
       up_.set(Index(e.key));
       for (size_t b = 0; b < kButtons.size(); ++b)
-        if (std::find(kButtons[b].keys.begin(), kButtons[b].keys.end(), e.key) != kButtons[b].keys.end() &&
-            !ButtonHeld(static_cast<int>(b)))
-          buttonUp_[b] = true;
+        if (bindings_.Has(kButtons[b].action, e.key) && !ButtonHeld(static_cast<int>(b))) buttonUp_[b] = true;
       return true;
     }
     case InputEventType::GamepadAxis: {
@@ -288,6 +286,7 @@ bool Input::Apply(const InputEvent& e) {
       float v = std::isfinite(e.value) ? std::clamp(e.value, -1.f, 1.f) : 0.f;
       if (axes_[i] == v) return false;
       axes_[i] = v;
+      if (std::fabs(v) > kKeysInUseStick) keysInUse_ = true;
       return true;
     }
     case InputEventType::PointerDown:
@@ -296,11 +295,13 @@ bool Input::Apply(const InputEvent& e) {
       PointerEventType t = e.type == InputEventType::PointerDown ? PointerEventType::Down
                            : e.type == InputEventType::PointerUp ? PointerEventType::Up
                                                                  : PointerEventType::Move;
+      if (t == PointerEventType::Down) keysInUse_ = false;
       pointerEvents_.push_back({t, e.pointerId, e.position});
       return true;
     }
     case InputEventType::ScreenButtonPress:
     case InputEventType::ScreenButtonRelease:
+      if (e.type == InputEventType::ScreenButtonPress) keysInUse_ = false;
       screenButtonEvents_.push_back({e.type == InputEventType::ScreenButtonPress, e.name});
       return true;
   }

@@ -9,13 +9,16 @@
 // cleared by the next frame's OnInput; a key pressed and released between two frames shows both
 // edges in one frame while GetKey reads false.
 //
-// Virtual controls (names are case-insensitive):
-//   "Horizontal"  A/D, Left/Right, d-pad left/right, left stick x
-//   "Vertical"    S/W, Down/Up, d-pad down/up, left stick y
+// Virtual controls (names are case-insensitive), made of the actions of KeyBindings (defaults):
+//   "Horizontal"  Left/Right: A/D, Left/Right, d-pad left/right; left stick x
+//   "Vertical"    Down/Up: S/W, Down/Up, d-pad down/up; left stick y
 //   "Jump"        Space, W, Up, game pad south
+//   "Pause"       Escape, P, game pad start
+//   "Submit"      Return, Space, game pad south (menus)
+//   "Cancel"      Escape, Backspace, game pad east (menus)
 // Axes are raw, with no smoothing or gravity: keys give -1, 0 or +1 the frame they change (both
 // directions held give 0), the stick gives its deflection past a dead zone of 0.2, rescaled to
-// reach 1 at the rim. Of keys, d-pad and stick the value of largest magnitude wins.
+// reach 1 at the rim. Of keys and stick the value of larger magnitude wins.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include "platform/input/GamepadAxis.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/ScreenButtonEvent.h"
 
@@ -62,6 +66,11 @@ class Input final : public WorldSystem {
   bool GetKeyUp(Key key) const { return Valid(key) && up_[Index(key)]; }
   float GetGamepadAxis(GamepadAxis axis) const;
 
+  // The keys behind the virtual controls. Set between frames (a held key that leaves a control
+  // simply stops counting for it).
+  const KeyBindings& bindings() const { return bindings_; }
+  void setBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+
   // Everything applied this frame, in order; valid until the next frame's OnInput.
   std::span<const InputEvent> frameEvents() const { return frameEvents_; }
   std::span<const PointerEvent> pointerEvents() const { return pointerEvents_; }
@@ -73,6 +82,12 @@ class Input final : public WorldSystem {
   void RemoveListener(InputListener* listener);
   void AddSource(InputSource* source);
   void RemoveSource(InputSource* source);
+
+  // Whether the latest press came from the keyboard or a pad (a key, a pad button, the stick
+  // leaning past kKeysInUseStick) rather than a pointer or a named screen press; false until the
+  // first press. It outlives scenes, so a level started from the keyboard starts keyboard-first.
+  static constexpr float kKeysInUseStick = 0.5f;
+  bool keysInUse() const { return keysInUse_; }
 
   // Whether the game runs on a phone. Desktop builds never do; the app may switch it on to try
   // the phone controls (the touch widgets read it alongside their own test setting).
@@ -95,8 +110,9 @@ class Input final : public WorldSystem {
   std::optional<int> FindTouchId(int64_t device, int64_t finger) const;
   void ReleaseTouchId(int64_t device, int64_t finger);
 
-  // The key a name stands for in scripts: a key name, or a virtual button's first key
-  // ("Jump" is Space, so keyboard adapters that watch Space see scripted jumps too).
+  // The key a name stands for in scripts: a key name, or a virtual button's first default key
+  // ("Jump" is Space, so keyboard adapters that watch Space see scripted jumps too), never the
+  // player's bindings, so a script plays the same everywhere.
   static Key ResolveKeyOrButton(std::string_view name);
 
   // ---- frame ----
@@ -106,7 +122,7 @@ class Input final : public WorldSystem {
   void setLog(Log* log) { log_ = log; }
 
  private:
-  static constexpr int kButtonCount = 1;
+  static constexpr int kButtonCount = 4;
   static constexpr int kAxisCount = 2;
   static bool Valid(Key k) { return k != Key::None && static_cast<int>(k) < kKeyCount; }
   static size_t Index(Key k) { return static_cast<size_t>(k); }
@@ -117,6 +133,7 @@ class Input final : public WorldSystem {
   std::string_view Intern(std::string_view name);
   void ReportUnknown(const char* what, std::string_view name) const;
 
+  KeyBindings bindings_;
   std::bitset<kKeyCount> held_, down_, up_;
   std::array<bool, kButtonCount> buttonDown_{}, buttonUp_{};
   std::array<float, kGamepadAxisCount> axes_{};
@@ -138,6 +155,7 @@ class Input final : public WorldSystem {
     int64_t device = 0, finger = 0;
   };
   std::array<Touch, kMaxTouches> touches_{};
+  bool keysInUse_ = false;
   bool dispatching_ = false;
   bool listenersRemoved_ = false;
   bool mobilePlatform_;

@@ -17,6 +17,8 @@ BV_DEFINE_COMPONENT(Button)
 
 void Button::Describe(TypeBuilder<Button>& t) {
   t.Field("interactable", &Button::interactable);
+  t.Field("focusable", &Button::focusable);
+  t.Field("cancel", &Button::cancel);
   t.Field("transition", &Button::transition);
   t.Field("targetGraphic", &Button::targetGraphic);
   t.Field("normalColor", &Button::normalColor);

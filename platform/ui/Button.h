@@ -8,6 +8,9 @@
 // pressedColor or disabledColor; with SpriteSwap an Image target shows pressedSprite or
 // disabledSprite instead of its own. Not interactable (itself or through a CanvasGroup): presses
 // are ignored, a press in progress still ends normally.
+//
+// Keys and pads (UiFocus): `focusable` false keeps the focus off it (buttons of the play screen,
+// whose keys play instead); `cancel` marks the button the back key clicks (close, resume).
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Liveness.h"
@@ -31,6 +34,8 @@ class Button : public Component, public PointerHandler {
   static constexpr int kNoPointer = -999;
 
   bool interactable = true;
+  bool focusable = true;
+  bool cancel = false;
   ButtonTransition transition = ButtonTransition::ColorTint;
   Ref<Graphic> targetGraphic;  // default: the first graphic on this object
   Color normalColor = Color::White();

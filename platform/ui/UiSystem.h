@@ -99,6 +99,8 @@ class UiSystem final : public WorldSystem {
   SceneObject* FindElement(World& world, std::string_view name);
 
   TextCache& textCache() { return texts_; }
+  // This world's root canvases in draw order, as the last layout or raycast found them.
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
 
  private:
   struct Press {

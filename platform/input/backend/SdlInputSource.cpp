@@ -10,75 +10,82 @@ namespace bv {
 
 namespace {
 
-Key FromKeycode(SDL_Keycode sym) {
-  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
-  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (sym - SDLK_0));
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
-  switch (sym) {
-    case SDLK_SPACE:
+// By position: the scancode names the key as it sits on a US keyboard, whatever it types.
+Key FromScancode(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+  // The number row runs 1..9 then 0.
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+  switch (code) {
+    case SDL_SCANCODE_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_SPACE:
       return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
       return Key::Return;
-    case SDLK_ESCAPE:
+    case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
-    case SDLK_TAB:
+    case SDL_SCANCODE_TAB:
       return Key::Tab;
-    case SDLK_BACKSPACE:
+    case SDL_SCANCODE_BACKSPACE:
       return Key::Backspace;
-    case SDLK_DELETE:
+    case SDL_SCANCODE_DELETE:
       return Key::Delete;
-    case SDLK_INSERT:
+    case SDL_SCANCODE_INSERT:
       return Key::Insert;
-    case SDLK_HOME:
+    case SDL_SCANCODE_HOME:
       return Key::Home;
-    case SDLK_END:
+    case SDL_SCANCODE_END:
       return Key::End;
-    case SDLK_PAGEUP:
+    case SDL_SCANCODE_PAGEUP:
       return Key::PageUp;
-    case SDLK_PAGEDOWN:
+    case SDL_SCANCODE_PAGEDOWN:
       return Key::PageDown;
-    case SDLK_LEFT:
+    case SDL_SCANCODE_LEFT:
       return Key::Left;
-    case SDLK_RIGHT:
+    case SDL_SCANCODE_RIGHT:
       return Key::Right;
-    case SDLK_UP:
+    case SDL_SCANCODE_UP:
       return Key::Up;
-    case SDLK_DOWN:
+    case SDL_SCANCODE_DOWN:
       return Key::Down;
-    case SDLK_LSHIFT:
+    case SDL_SCANCODE_LSHIFT:
       return Key::LeftShift;
-    case SDLK_RSHIFT:
+    case SDL_SCANCODE_RSHIFT:
       return Key::RightShift;
-    case SDLK_LCTRL:
+    case SDL_SCANCODE_LCTRL:
       return Key::LeftControl;
-    case SDLK_RCTRL:
+    case SDL_SCANCODE_RCTRL:
       return Key::RightControl;
-    case SDLK_LALT:
+    case SDL_SCANCODE_LALT:
       return Key::LeftAlt;
-    case SDLK_RALT:
+    case SDL_SCANCODE_RALT:
       return Key::RightAlt;
-    case SDLK_MINUS:
+    case SDL_SCANCODE_MINUS:
       return Key::Minus;
-    case SDLK_EQUALS:
+    case SDL_SCANCODE_EQUALS:
       return Key::Equals;
-    case SDLK_LEFTBRACKET:
+    case SDL_SCANCODE_LEFTBRACKET:
       return Key::LeftBracket;
-    case SDLK_RIGHTBRACKET:
+    case SDL_SCANCODE_RIGHTBRACKET:
       return Key::RightBracket;
-    case SDLK_SEMICOLON:
+    case SDL_SCANCODE_SEMICOLON:
       return Key::Semicolon;
-    case SDLK_QUOTE:
+    case SDL_SCANCODE_APOSTROPHE:
       return Key::Quote;
-    case SDLK_COMMA:
+    case SDL_SCANCODE_COMMA:
       return Key::Comma;
-    case SDLK_PERIOD:
+    case SDL_SCANCODE_PERIOD:
       return Key::Period;
-    case SDLK_SLASH:
+    case SDL_SCANCODE_SLASH:
       return Key::Slash;
-    case SDLK_BACKSLASH:
+    case SDL_SCANCODE_BACKSLASH:
       return Key::Backslash;
-    case SDLK_BACKQUOTE:
+    case SDL_SCANCODE_GRAVE:
       return Key::Backquote;
     default:
       return Key::None;
@@ -169,7 +176,7 @@ void FeedSdlEvent(Input& input, const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat) return;
-      if (Key k = FromKeycode(event.key.keysym.sym); k != Key::None) input.FeedKey(k, event.type == SDL_KEYDOWN);
+      if (Key k = FromScancode(event.key.keysym.scancode); k != Key::None) input.FeedKey(k, event.type == SDL_KEYDOWN);
       return;
 
     case SDL_CONTROLLERDEVICEADDED:

@@ -2,7 +2,8 @@
 // The SDL back end of Input. The app calls FeedSdlEvent for every event its window loop polls;
 // events that are not input are ignored. SDL itself stays out of this header.
 //
-// - Keys by keycode (the key that types "a" is "a"); auto-repeats are dropped.
+// - Keys by scancode, that is by position (the key right of Tab is "w" on every layout, though
+//   it types "z" on AZERTY); auto-repeats are dropped.
 // - Game controllers are opened as they are plugged in (SDL_INIT_GAMECONTROLLER is the app's);
 //   unplugging one releases the pad's buttons and centres its axes.
 // - The left mouse button is pointer kMousePointerId; moves are reported only while it is held.

@@ -10,9 +10,11 @@ using bv::Input;
 using bv::Key;
 using bv::PointerEventType;
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+// A key as SDL reports it: where it sits (scancode) and what the layout makes it type (keycode).
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint8 repeat = 0) {
   SDL_Event e{};
   e.type = type;
+  e.key.keysym.scancode = code;
   e.key.keysym.sym = sym;
   e.key.repeat = repeat;
   return e;
@@ -41,8 +43,8 @@ SDL_Event Finger(Uint32 type, SDL_TouchID touch, SDL_FingerID finger, float x, f
 
 TEST(SdlInputSource, KeysAndControllerTranslate) {
   Input input;
-  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDLK_d));
-  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDLK_SPACE));
+  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d));
+  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE));
   SDL_Event axis{};
   axis.type = SDL_CONTROLLERAXISMOTION;
   axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
@@ -58,8 +60,8 @@ TEST(SdlInputSource, KeysAndControllerTranslate) {
   EXPECT_TRUE(input.GetKey(Key::GamepadSouth));
   EXPECT_EQ(input.GetGamepadAxis(bv::GamepadAxis::LeftY), -1);
 
-  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDLK_d, 1));  // auto-repeat
-  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYUP, SDLK_SPACE));
+  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d, 1));  // auto-repeat
+  bv::FeedSdlEvent(input, KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE, SDLK_SPACE));
   input.BeginFrame(0.2);
   EXPECT_EQ(input.frameEvents().size(), 1u);
   EXPECT_TRUE(input.GetKeyUp(Key::Space));
@@ -72,6 +74,30 @@ TEST(SdlInputSource, KeysAndControllerTranslate) {
   EXPECT_FALSE(input.GetKey(Key::D));
   EXPECT_FALSE(input.GetKey(Key::GamepadSouth));
   EXPECT_EQ(input.GetAxis("Vertical"), 0);
+}
+
+TEST(SdlInputSource, KeysCountWhereTheySitSoAzertyMovesWithTheKeysInWasdsPlaces) {
+  // An AZERTY keyboard: the keys in W, A, S, D's places type z, q, s, d.
+  struct Case {
+    SDL_Scancode code;
+    SDL_Keycode azerty;
+    float horizontal, vertical;
+    bool jump;
+  } cases[] = {
+      {SDL_SCANCODE_W, SDLK_z, 0, 1, true},          {SDL_SCANCODE_A, SDLK_q, -1, 0, false},
+      {SDL_SCANCODE_S, SDLK_s, 0, -1, false},        {SDL_SCANCODE_D, SDLK_d, 1, 0, false},
+      {SDL_SCANCODE_Q, SDLK_a, 0, 0, false},  // types "a", but is not in A's place
+      {SDL_SCANCODE_SEMICOLON, SDLK_m, 0, 0, false},
+  };
+  double t = 0;
+  for (const Case& c : cases) {
+    Input input;
+    bv::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, c.code, c.azerty));
+    input.BeginFrame(t += 0.1);
+    EXPECT_EQ(input.GetAxis("Horizontal"), c.horizontal) << SDL_GetScancodeName(c.code);
+    EXPECT_EQ(input.GetAxis("Vertical"), c.vertical) << SDL_GetScancodeName(c.code);
+    EXPECT_EQ(input.GetButtonDown("Jump"), c.jump) << SDL_GetScancodeName(c.code);
+  }
 }
 
 TEST(SdlInputSource, OneClickOrOneTapIsOnePointer) {

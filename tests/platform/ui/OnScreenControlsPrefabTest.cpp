@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/player/InputKeyboard.h"
@@ -11,6 +12,7 @@
 #include "game/ui/OnScreenControls.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -54,16 +56,16 @@ struct ControlsScene {
   InputKeyboard* keyboard = nullptr;
 };
 
-TEST(OnScreenControlsPrefab, ButtonsSitWithinThumbReachAtTheReferenceSize) {
+TEST(OnScreenControlsPrefab, ButtonsSitInTheCornersWithinThumbReachClearOfTheBottomStrip) {
   ControlsScene scene;
   scene.Frames();
   struct Case {
     const char* name;
     ScreenRect rect;
   } cases[] = {
-      {"left_button", {40, 520, 160, 160}},
-      {"right_button", {230, 520, 160, 160}},
-      {"jump_button", {1070, 510, 170, 170}},
+      {"left_button", {20, 568, 120, 120}},
+      {"right_button", {156, 568, 120, 120}},
+      {"jump_button", {1132, 560, 128, 128}},
   };
   for (const Case& c : cases) {
     SceneObject* o = scene.rig.ui.FindElement(scene.rig.world, c.name);
@@ -128,6 +130,55 @@ TEST(OnScreenControlsPrefab, KeyboardAndScreenButtonsBothDriveThePlayer) {
   input.FeedKey(Key::Space, false);
   scene.Frames();
   EXPECT_FALSE(player.jumpPressed || player.jumpHeld);
+}
+
+TEST(OnScreenControlsPrefab, KeysOrAPadHideTheButtonsAndTheNextTouchBringsThemBack) {
+  ControlsScene scene;
+  Input& input = scene.rig.input;
+  auto* controls = scene.rig.world.FindComponent<OnScreenControls>();
+  auto* group = controls->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(group);
+  scene.Frames();
+  SceneObject* right = scene.rig.ui.FindElement(scene.rig.world, "right_button");
+  const Vector2 at = UiRig::Center(*right->GetComponent<UiRect>());
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+  } steps[] = {
+      {"at first", [] {}, true},
+      {"a key", [&] { input.FeedKey(Key::Right, true); }, false},
+      {"its release", [&] { input.FeedKey(Key::Right, false); }, false},
+      {"a finger", [&] { input.FeedPointer(PointerEventType::Down, 0, at); }, true},
+      {"the finger's release", [&] { input.FeedPointer(PointerEventType::Up, 0, at); }, true},
+      {"a pad button", [&] { input.FeedKey(Key::GamepadSouth, true); }, false},
+      {"the mouse",
+       [&] {
+         input.FeedPointer(PointerEventType::Down, kMousePointerId, {640, 100});
+       },
+       true},
+      {"a stick resting near the centre", [&] { input.FeedGamepadAxis(GamepadAxis::LeftX, 0.1f); }, true},
+      {"the stick leaning", [&] { input.FeedGamepadAxis(GamepadAxis::LeftX, -0.9f); }, false},
+      {"a named screen press", [&] { input.FeedScreenButton("jump_button", true); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    scene.Frames();
+    EXPECT_EQ(controls->shown(), step.shown) << step.what;
+    EXPECT_EQ(group->groupAlpha, step.shown ? 1.f : 0.f) << step.what;
+  }
+  // Hidden, a button still takes the thumb that brings them back.
+  input.FeedScreenButton("jump_button", false);
+  input.FeedGamepadAxis(GamepadAxis::LeftX, 0);
+  input.FeedKey(Key::Left, true);
+  scene.Frames();
+  ASSERT_FALSE(controls->shown());
+  input.FeedKey(Key::Left, false);
+  input.FeedPointer(PointerEventType::Down, 1, at);
+  scene.Frames(2);
+  EXPECT_TRUE(controls->shown());
+  EXPECT_TRUE(right->GetComponent<Button>()->pressed());
+  EXPECT_EQ(scene.player->horizontal, 1);
 }
 
 }  // namespace
