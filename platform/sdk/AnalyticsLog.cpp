@@ -37,8 +37,10 @@ void AnalyticsLog::Append(const std::string& sdk, const std::string& name, const
                          {"gameTime", gameClock_.Now()},
                          {"wallTime", wallClock_ ? wallClock_() : SystemUtcNow()}};
   const std::string text = line.dump();
+  // The log leaves the wall time out: a headless run's log is the same line for line every time.
+  line.erase("wallTime");
   std::lock_guard lock(mutex_);
-  log_.Info("analytics: " + text);
+  log_.Info("analytics: " + line.dump());
   if (path_.empty() || failed_) return;
   if (!opened_) {
     std::error_code ec;

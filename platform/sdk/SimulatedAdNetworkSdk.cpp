@@ -160,6 +160,7 @@ void SimulatedAdNetworkSdk::Show(AdHandle handle) {
     l.OnImpressionRecorded(handle);
     l.OnAdPaid(handle, "USD", micros);
   });
+  if (closedByPlayer_) return;
   const uint32_t generation = showingGeneration_;
   const bool watched = ad.state.behaviour().watchedToEnd;
   worker_.Schedule(now + ad.state.behaviour().showSeconds,
@@ -191,6 +192,11 @@ void SimulatedAdNetworkSdk::CloseShowing(bool watched) {
   worker_.Schedule(now, [this, handle = showing_, generation = showingGeneration_, watched] {
     FinishShow(handle, generation, watched);
   });
+}
+
+void SimulatedAdNetworkSdk::SetClosedByPlayer(bool byPlayer) {
+  std::lock_guard lock(mutex_);
+  closedByPlayer_ = byPlayer;
 }
 
 bool SimulatedAdNetworkSdk::showing() const {

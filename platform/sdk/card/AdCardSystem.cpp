@@ -45,14 +45,19 @@ void AdCardSystem::Open(World& world) {
   auto* mediation = world.Service<SimulatedMediationSdk>();
   auto* network = world.Service<SimulatedAdNetworkSdk>();
   ShownAd ad;
+  if ((mediation && mediation->ShowingAd(ad)) || (network && network->ShowingAd(ad)))
+    world.log().Info(std::string("test ad card up: ") + AdFormatName(ad.format) + " of " + ad.networkName);
   if (mediation && mediation->ShowingAd(ad))
-    component->Present(ad, [mediation](bool watched) { mediation->CloseShowing(watched); });
+    component->Present(
+        ad, [mediation](bool watched) { mediation->CloseShowing(watched); }, closedByPlayer_);
   else if (network && network->ShowingAd(ad))
-    component->Present(ad, [network](bool watched) { network->CloseShowing(watched); });
+    component->Present(
+        ad, [network](bool watched) { network->CloseShowing(watched); }, closedByPlayer_);
 }
 
 void AdCardSystem::CloseCard(World& world) {
   open_ = false;
+  world.log().Info("test ad card closed");
   world.time().setTimeScale(savedTimeScale_);
   if (auto* audio = world.Service<Audio>()) audio->SetPaused(false);
   if (SceneObject* card = card_.get()) world.Destroy(card);

@@ -17,6 +17,9 @@ class AdCardSystem final : public WorldSystem {
  public:
   void OnInput(World& world) override;
   bool cardUp() const { return static_cast<bool>(card_); }
+  // At a window the player closes the card (the SDKs then wait for it, SimulatedSdks::
+  // SetClosedByPlayer), and a rewarded card offers its close button only once its countdown is over.
+  void SetClosedByPlayer(bool byPlayer) { closedByPlayer_ = byPlayer; }
 
  private:
   void Open(World& world);
@@ -25,6 +28,7 @@ class AdCardSystem final : public WorldSystem {
   Ref<SceneObject> card_;
   bool open_ = false;
   float savedTimeScale_ = 1;
+  bool closedByPlayer_ = false;
   bool failed_ = false;  // the prefab would not load: logged once, ads then run without a card
 };
 
