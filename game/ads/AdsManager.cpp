@@ -112,7 +112,8 @@ void AdsManager::Awake() {
   // Small devices get no banners, for good: nothing clears the flag.
   if (const SystemMemory* memory = world().Service<SystemMemory>()) {
     const int megabytes = memory->totalMegabytes();
-    if (KeyValueStore* store = world().Service<KeyValueStore>(); store && megabytes > 0 && megabytes <= kLowMemoryMegabytes)
+    if (KeyValueStore* store = world().Service<KeyValueStore>();
+        store && megabytes > 0 && megabytes <= kLowMemoryMegabytes)
       store->SetInt("AdsStop", 1);
   }
   Invoke("LoadAds", 0.01f);

@@ -39,14 +39,15 @@ void BigBanner::RequestBanner() {
   AdNetworkSdk* network = world().Service<AdNetworkSdk>();
   if (!network) return;
   if (bannerView != kNoAd) network->Destroy(bannerView);
-  bannerView =
-      network->CreateBanner(bannerID, BannerSize::MediumRectangle(), ParseBannerAnchor(adsPosition, BannerAnchor::BottomLeft));
+  bannerView = network->CreateBanner(bannerID, BannerSize::MediumRectangle(),
+                                     ParseBannerAnchor(adsPosition, BannerAnchor::BottomLeft));
   network->Load(bannerView);
   network->HideBanner(bannerView);
 }
 
 void BigBanner::HandleLoadFailed(AdHandle ad, const AdError& error) {
-  if (ad != kNoAd && ad == bannerView) log().Info("HandleFailedToReceiveAd event received with message: " + error.message);
+  if (ad != kNoAd && ad == bannerView)
+    log().Info("HandleFailedToReceiveAd event received with message: " + error.message);
 }
 
 void BigBanner::bannerBigBannerShow() {

@@ -59,11 +59,12 @@ TEST(AdsSceneTest, AFailedLevelShowsAnInterstitialCardAndTheEventsArriveInOrder)
   fs::path dir = bv::test::FreshTempDir("ads-fail");
   fs::path content = FullFillContent(dir);
   ShowReviveOfferAtStart(content);
-  GameRun run = bv::test::RunGame(dir, "--headless --scene Game --level 0 --content " + content.string() + " --seconds 11");
+  GameRun run =
+      bv::test::RunGame(dir, "--headless --scene Game --level 0 --content " + content.string() + " --seconds 11");
   EXPECT_EQ(run.status, 0);
-  const std::vector<std::string> order = {"StartEvent:Brenvolt:Level 1", "show int ad", "FailedEvent:Brenvolt:Level 1",
-                                          "test ad card up: INTER of AdMob", "Interstitial_Seen:AdMob",
-                                          "test ad card closed"};
+  const std::vector<std::string> order = {"StartEvent:Brenvolt:Level 1",  "show int ad",
+                                          "FailedEvent:Brenvolt:Level 1", "test ad card up: INTER of AdMob",
+                                          "Interstitial_Seen:AdMob",      "test ad card closed"};
   const std::vector<size_t> at = Positions(run.log, order);
   for (size_t i = 0; i < order.size(); ++i) EXPECT_NE(at[i], std::string::npos) << order[i] << "\n" << run.log;
 
@@ -73,7 +74,8 @@ TEST(AdsSceneTest, AFailedLevelShowsAnInterstitialCardAndTheEventsArriveInOrder)
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(event.is_object()) << line;
     EXPECT_TRUE(event.contains("gameTime") && event.contains("wallTime")) << line;
-    if (event["sdk"] == "progression") progression.push_back(event["name"].get<std::string>() + " " + event["fields"].dump());
+    if (event["sdk"] == "progression")
+      progression.push_back(event["name"].get<std::string>() + " " + event["fields"].dump());
   }
   ASSERT_EQ(progression.size(), 2u);
   EXPECT_NE(progression[0].find("progression_start"), std::string::npos) << progression[0];
@@ -85,10 +87,10 @@ TEST(AdsSceneTest, AFailedLevelShowsAnInterstitialCardAndTheEventsArriveInOrder)
 // Level 1 played to its exit by its replay, then the double-coins button pressed once the
 // level-complete panel is up (its interstitial has closed by then).
 GameRun DoubleCoins(const fs::path& dir, bool watchedToEnd, bool closeEarly) {
-  fs::path content = FullFillContent(dir, [&](nlohmann::json& ads) {
-    ads["mediation"]["rewarded"]["watchedToEnd"] = watchedToEnd;
-  });
-  nlohmann::json input = nlohmann::json::parse(std::ifstream(fs::path(BRENVOLT_SOURCE_TESTS) / "replays" / "level01.json"));
+  fs::path content =
+      FullFillContent(dir, [&](nlohmann::json& ads) { ads["mediation"]["rewarded"]["watchedToEnd"] = watchedToEnd; });
+  nlohmann::json input =
+      nlohmann::json::parse(std::ifstream(fs::path(BRENVOLT_SOURCE_TESTS) / "replays" / "level01.json"));
   input["events"].push_back({{"t", 42.0}, {"press", "DoubleCoins"}});
   input["events"].push_back({{"t", 42.1}, {"release", "DoubleCoins"}});
   if (closeEarly) {
@@ -114,7 +116,9 @@ TEST(AdsSceneTest, DoubleCoinsBanksTheCoinsTwiceOnlyForAVideoWatchedToTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path dir = bv::test::FreshTempDir(std::string("ads-double-") + (c.closeEarly ? "early" : c.watchedToEnd ? "end" : "short"));
+    fs::path dir = bv::test::FreshTempDir(std::string("ads-double-") + (c.closeEarly     ? "early"
+                                                                        : c.watchedToEnd ? "end"
+                                                                                         : "short"));
     GameRun run = DoubleCoins(dir, c.watchedToEnd, c.closeEarly);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;

@@ -1,10 +1,9 @@
-#include "game/ads/AdCaller.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/ads/AdCaller.h"
 #include "tests/game/ads/AdsWorld.h"
 
 namespace bv {
@@ -15,7 +14,7 @@ using test::AdsWorld;
 TEST(AdCaller, AnIntervalOfThirtySecondsCountsOnlyGameTime) {
   struct Case {
     const char* name;
-    double pausedSeconds;  // spent at time scale 0 right after the first request
+    double pausedSeconds;                                  // spent at time scale 0 right after the first request
     std::vector<std::pair<double, const char*>> requests;  // game time, the line it logs
   };
   const Case cases[] = {

@@ -1,10 +1,9 @@
-#include "game/ads/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/ads/AdsManager.h"
 #include "game/ads/RewardedVideoAdCaller.h"
 #include "game/flow/Static.h"
 #include "platform/core/Fields.h"
@@ -141,7 +140,8 @@ TEST(AdsManager, NothingLoadedAnywhereTellsThePlayerTheNetworkIsNotAvailable) {
 }
 
 TEST(AdsManager, OnlyRevenueOfTheDirectNetworkInAnyLetterCaseSendsAnImpressionEvent) {
-  const std::pair<const char*, int> cases[] = {{"AdMob", 1}, {"ADMOB", 1}, {"admob", 1}, {"AppLovin", 0}, {"Unity Ads", 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"AdMob", 1}, {"ADMOB", 1}, {"admob", 1}, {"AppLovin", 0}, {"Unity Ads", 0}};
   for (const auto& [network, events] : cases) {
     SCOPED_TRACE(network);
     AdsWorld ads(test::FullFillConfig(), AdsWorld::kManager);
@@ -157,7 +157,8 @@ TEST(AdsManager, OnlyRevenueOfTheDirectNetworkInAnyLetterCaseSendsAnImpressionEv
       bool found = false;
       for (const std::string& line : ads.log.History())
         found = found || (line.find("{\"name\":\"ad_platform\",\"value\":\"AppLovin\"}") != std::string::npos &&
-                          line.find(expected) != std::string::npos && line.find("{\"name\":\"currency\",\"value\":\"USD\"}") != std::string::npos);
+                          line.find(expected) != std::string::npos &&
+                          line.find("{\"name\":\"currency\",\"value\":\"USD\"}") != std::string::npos);
       EXPECT_TRUE(found);
     }
   }

@@ -1,9 +1,8 @@
-#include "game/ads/AppOpen_Code.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "game/ads/AppOpen_Code.h"
 #include "tests/game/ads/AdsWorld.h"
 
 namespace bv {

@@ -1,10 +1,9 @@
-#include "game/analytics/Analytics.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/analytics/Analytics.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "game/flow/Static.h"
 #include "platform/sdk/ProgressionAnalyticsSdk.h"
