@@ -22,6 +22,11 @@ void AdCardSystem::OnInput(World& world) {
   const bool adUp = (mediation && mediation->showing()) || (network && network->showing());
   if (adUp && !open_) Open(world);
   if (!adUp && open_) CloseCard(world);
+  // A scene that starts under the card sets its own time scale: that is the one to put back.
+  if (open_ && world.time().timeScale() != 0) {
+    savedTimeScale_ = world.time().timeScale();
+    world.time().setTimeScale(0);
+  }
 }
 
 void AdCardSystem::Open(World& world) {

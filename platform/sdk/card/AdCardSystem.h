@@ -2,8 +2,8 @@
 // Puts the test card (content/prefabs/ui/AdTestCard.json) over the game while a simulated SDK
 // shows a full-screen ad, and takes it away when the ad ends, whoever ends it: the card's close
 // button, or the ad's own showSeconds (how headless runs resolve it). While the card is up the
-// game is paused (time scale 0, put back as it was when the card goes; every sound held where it
-// is through Audio::SetPaused). The card outlives scene
+// game is paused (time scale 0, put back as it was when the card goes, or as a scene that started
+// under the card set it; every sound held where it is through Audio::SetPaused). The card outlives scene
 // loads. Added to the world after SdkFrameSystem, so a card appears in the frame the ad starts.
 #include "platform/core/Liveness.h"
 #include "platform/core/WorldSystem.h"

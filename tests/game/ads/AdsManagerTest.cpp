@@ -147,11 +147,13 @@ TEST(AdsManager, OnlyRevenueOfTheDirectNetworkInAnyLetterCaseSendsAnImpressionEv
     AdsWorld ads(test::FullFillConfig(), AdsWorld::kManager);
     ads.Build();
     ads.log.ClearHistory();
-    ads.manager->HandleRevenuePaid({network, "inter", AdFormat::Interstitial, 0.002});
+    ads.manager->HandleRevenuePaid({network, "unit-7f3a9c21", AdFormat::Interstitial, 0.002});
     ads.Run(0.1);
     int seen = 0;
     for (const std::string& line : ads.log.History()) seen += line.find("\"ad_impression\"") != std::string::npos;
     EXPECT_EQ(seen, events);
+    for (const std::string& line : ads.log.History())
+      EXPECT_EQ(line.find("unit-7f3a9c21"), std::string::npos) << "unit ids are logged masked: " << line;
     if (events) {
       const std::string expected = std::string("{\"name\":\"ad_source\",\"value\":\"") + network + "\"}";
       bool found = false;
