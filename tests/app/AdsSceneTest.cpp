@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRuntime.h"
+#include "game/ui/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/SimulatedMediationSdk.h"
+#include "platform/sdk/SimulatedSdks.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -128,6 +135,57 @@ TEST(AdsSceneTest, DoubleCoinsBanksTheCoinsTwiceOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(run.report["store"].value("Coins", 0), c.coins);
     fs::remove_all(dir);
   }
+}
+
+// The shipped content in process, in a scene, long enough for the MREC to have loaded.
+struct LiveScene {
+  explicit LiveScene(const char* scene) {
+    bv::app::RuntimeOptions options;
+    options.contentRoot = std::string(BRENVOLT_SOURCE_TESTS) + "/../content";
+    options.store = store.get();
+    options.launch.requestedLevel = 0;
+    std::string error;
+    runtime = bv::app::GameRuntime::Create(std::move(options), log, error);
+    EXPECT_TRUE(runtime) << error;
+    EXPECT_TRUE(runtime->LoadFirstScene(scene, error)) << error;
+    runtime->Run(3);
+  }
+  void Press(const char* button) {
+    ASSERT_TRUE(runtime->ui().PressScreenButton(runtime->world(), button, true)) << button;
+    runtime->ui().PressScreenButton(runtime->world(), button, false);
+    runtime->Run(0.2);
+  }
+  bool LargeBannerShown() {
+    std::vector<bv::ScreenPosition> shown;
+    runtime->sdks().mediation().VisibleMrecs(shown);
+    return !shown.empty();
+  }
+  bv::Log log;
+  std::unique_ptr<bv::KeyValueStore> store = bv::KeyValueStore::InMemory();
+  std::unique_ptr<bv::app::GameRuntime> runtime;
+};
+
+TEST(AdsSceneTest, TheLargeBannerComesAndGoesWithThePanelsThatOfferIt) {
+  {
+    LiveScene game("Game");
+    EXPECT_FALSE(game.LargeBannerShown());
+    game.Press("PauseButton");
+    EXPECT_TRUE(game.LargeBannerShown());
+    game.runtime->Run(4);  // the pause button's interstitial closes by itself
+    game.Press("Resume");
+    EXPECT_FALSE(game.LargeBannerShown());
+    bv::UIManager::instance->GetSkinPanel(true, 3, nullptr);
+    game.runtime->Run(0.2);
+    EXPECT_TRUE(game.LargeBannerShown());
+    game.Press("NoThanks");
+    EXPECT_FALSE(game.LargeBannerShown());
+  }
+  LiveScene home("Home");
+  EXPECT_FALSE(home.LargeBannerShown());
+  home.Press("SettingsButton");
+  EXPECT_TRUE(home.LargeBannerShown());
+  home.Press("CloseSettings");
+  EXPECT_FALSE(home.LargeBannerShown());
 }
 
 }  // namespace
