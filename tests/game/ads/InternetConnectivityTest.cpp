@@ -1,7 +1,6 @@
-#include "game/ads/InternetConnectivity.h"
-
 #include <gtest/gtest.h>
 
+#include "game/ads/InternetConnectivity.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ConnectivityProbe.h"
