@@ -216,6 +216,7 @@ int Application::RunWindowed() {
   }
   WindowBackend* win = window.get();
   backend_ = std::move(window);
+  runtime_->SetAdsClosedByPlayer(true);
   runtime_->renderer().setBackend(win);
   runtime_->renderer().setPresentEachFrame(false);
   runtime_->ui().setPointerScale(win->pixelDensity());

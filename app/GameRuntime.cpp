@@ -178,6 +178,10 @@ SpriteLibrary& GameRuntime::sprites() { return *systems_->sprites; }
 AnimationLibrary& GameRuntime::animations() { return *systems_->animations; }
 SimulatedSdks& GameRuntime::sdks() { return *systems_->sdks; }
 AppLifecycle& GameRuntime::lifecycle() { return systems_->lifecycle; }
+void GameRuntime::SetAdsClosedByPlayer(bool byPlayer) {
+  systems_->sdks->SetClosedByPlayer(byPlayer);
+  systems_->adCards.SetClosedByPlayer(byPlayer);
+}
 
 bool GameRuntime::LoadFirstScene(const std::string& name, std::string& error, bool* unknownScene) {
   std::string scene = name;

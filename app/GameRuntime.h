@@ -86,6 +86,10 @@ class GameRuntime {
   AnimationLibrary& animations();
   SimulatedSdks& sdks();
   AppLifecycle& lifecycle();
+  // A player at a window closes full-screen ads with the test card's button (a rewarded one once
+  // its countdown is over). Off, as created: they also close by themselves after their
+  // showSeconds, as headless runs need.
+  void SetAdsClosedByPlayer(bool byPlayer);
   const std::string& contentRoot() const { return contentRoot_; }
 
   // The first scene of the build list when name is empty. False with a message for an unknown

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "game/ads/AdCaller.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/LevelLoader.h"
@@ -63,7 +64,7 @@ void GameManager::LevelCompleted() {
   if (uiManager) uiManager->GameplayButtonsOff();
   if (playerMovement) playerMovement->WinState();
   StartRoutine(Completion());
-  Static::GA_LevelCompleteEvent(kGameMode, LoadedLevelNumber(), log());
+  Static::GA_LevelCompleteEvent(kGameMode, LoadedLevelNumber(), world());
 }
 
 Routine GameManager::Completion() {
@@ -86,7 +87,7 @@ void GameManager::LevelFailed() {
   BankRunCoins();  // coins picked up are kept even when the level is lost
   if (uiManager) uiManager->LevelFailPanelState(true);
   if (GameAudioManager::instance) GameAudioManager::instance->PlayLose();
-  Static::GA_LevelFailedEvent(kGameMode, LoadedLevelNumber(), log());
+  Static::GA_LevelFailedEvent(kGameMode, LoadedLevelNumber(), world());
 }
 
 void GameManager::ReviveCalled() {
@@ -118,8 +119,9 @@ void GameManager::LoadCurrentScene() { world().LoadScene(world().sceneBuildIndex
 
 void GameManager::LoadMenuScene() { world().LoadScene(kHomeScene); }
 
-// No interstitial pacer in the game yet.
-void GameManager::ShowInterstitial() {}
+void GameManager::ShowInterstitial() {
+  if (AdCaller* pacer = AdCaller::_inst.get()) pacer->callads();
+}
 
 void GameManager::GiveDoubleCoinsReward() {
   if (uiManager && uiManager->doubleRewardBtn) uiManager->doubleRewardBtn->object().SetActive(false);

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/sdk/ProgressionAnalyticsSdk.h"
 #include "platform/store/Saturating.h"
 
 namespace bv {
@@ -67,9 +68,9 @@ void LevelLoader::Awake() {
   levelNumber = Preferences::LevelNumber(world());
 }
 
+// Again at every level start (the Analytics component did it once at start-up): harmless.
 void LevelLoader::InitialiseAnalytics() {
-  // Does nothing: the game has no analytics component, which is where the progression SDK's
-  // start-up belongs (a repeated initialisation is harmless there).
+  if (auto* sdk = world().Service<ProgressionAnalyticsSdk>()) sdk->Initialise();
 }
 
 void LevelLoader::Start() {
@@ -126,7 +127,7 @@ void LevelLoader::OnLoaded(AssetHandle& handle) {
     if (game->playerMovement)
       if (auto* body = game->playerMovement->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
   }
-  Static::GA_LevelStartEvent(GameManager::kGameMode, GetLevelLoaded(), log());
+  Static::GA_LevelStartEvent(GameManager::kGameMode, GetLevelLoaded(), world());
 }
 
 }  // namespace bv

@@ -3,8 +3,9 @@
 // their initial values when the process starts; whatever is pending when it ends is lost.
 // Read and written directly by the controllers that own each step of a level attempt.
 //
-// The analytics calls live here too. Until the analytics SDKs are wired they only write their log
-// lines, to the log the caller passes (the run state has no world of its own).
+// The analytics calls live here too: the run state has no world of its own, so the callers pass
+// theirs, whose progression-analytics service receives the events (none provided: only the log
+// lines are written).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace bv {
 
 class Log;
+class World;
 
 class Static {
  public:
@@ -41,9 +43,14 @@ class Static {
   static std::optional<std::map<std::string, std::string>> RewardedParams;
 
   // Progression events; Level is the 1-based number of the loaded level asset.
-  static void GA_LevelStartEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
-  static void GA_LevelCompleteEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
-  static void GA_LevelFailedEvent(std::string_view Gamemode, std::int32_t Level, Log& log);
+  // Each sends its progression event (first level Gamemode, second "Level" + Level) and then logs
+  // "StartEvent:" / "CompleteEvent:" / "FailedEvent:" + Gamemode + ":Level " + Level.
+  static void GA_LevelStartEvent(std::string_view Gamemode, std::int32_t Level, World& world);
+  static void GA_LevelCompleteEvent(std::string_view Gamemode, std::int32_t Level, World& world);
+  static void GA_LevelFailedEvent(std::string_view Gamemode, std::int32_t Level, World& world);
+  // Interstitial-seen hooks of the two ad networks: a log line each, no event.
+  static void GA_InterstitialEventMaxSDK(Log& log);
+  static void GA_InterstitialEventAdMob(Log& log);
   // Takes the reward's name and sends nothing.
   static void GA_RewardedEvent(std::string_view reward);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/BigBanner.h"
 #include "game/audio/MenuAudioManager.h"
 #include "game/flow/Preferences.h"
 #include "platform/core/InstanceSlot.h"
@@ -95,7 +96,11 @@ void MenuManager::LevelsPressed() {
 }
 
 // The game has no large banner yet: both requests are skipped, as for a missing one.
-void MenuManager::ShowBigbanner() {}
-void MenuManager::HideBigbanner() {}
+void MenuManager::ShowBigbanner() {
+  if (BigBanner* banner = BigBanner::instance.get()) banner->bannerBigBannerShow();
+}
+void MenuManager::HideBigbanner() {
+  if (BigBanner* banner = BigBanner::instance.get()) banner->bannerBigBannerHide();
+}
 
 }  // namespace bv

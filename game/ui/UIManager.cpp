@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/BigBanner.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
@@ -160,9 +161,12 @@ void UIManager::SetGameplayButtons(bool active) {
 void UIManager::GameplayButtonsOff() { SetGameplayButtons(false); }
 void UIManager::GameplayButtonsOn() { SetGameplayButtons(true); }
 
-// No large banner in the game yet.
-void UIManager::ShowBigBanner() {}
-void UIManager::HideBigBanner() {}
+void UIManager::ShowBigBanner() {
+  if (BigBanner* banner = BigBanner::instance.get()) banner->bannerBigBannerShow();
+}
+void UIManager::HideBigBanner() {
+  if (BigBanner* banner = BigBanner::instance.get()) banner->bannerBigBannerHide();
+}
 
 void UIManager::UpdateCoins(int coins) {
   if (!coinText) return;

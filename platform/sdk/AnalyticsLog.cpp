@@ -6,9 +6,32 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/sdk/ConfigReader.h"
 #include "platform/sdk/SdkClock.h"
 
 namespace bv {
+namespace {
+
+// Ad-unit ids travel in some events ("ad_unit_name"); the log shows them only masked.
+bool NamesAnId(const std::string& name) { return name.find("unit") != std::string::npos; }
+
+void MaskIds(nlohmann::json& j) {
+  if (j.is_object()) {
+    if (auto name = j.find("name"), value = j.find("value");
+        name != j.end() && value != j.end() && name->is_string() && value->is_string() && NamesAnId(*name))
+      *value = MaskedId(value->get<std::string>());
+    for (auto& [key, value] : j.items()) {
+      if (value.is_string() && NamesAnId(key))
+        value = MaskedId(value.get<std::string>());
+      else
+        MaskIds(value);
+    }
+  } else if (j.is_array()) {
+    for (auto& item : j) MaskIds(item);
+  }
+}
+
+}  // namespace
 
 AnalyticsLog::AnalyticsLog(std::string directory, const SdkClock& gameClock, Log& log,
                            std::function<std::string()> wallClock)
@@ -37,8 +60,12 @@ void AnalyticsLog::Append(const std::string& sdk, const std::string& name, const
                          {"gameTime", gameClock_.Now()},
                          {"wallTime", wallClock_ ? wallClock_() : SystemUtcNow()}};
   const std::string text = line.dump();
+  // The log leaves the wall time out (a headless run's log is the same line for line every time)
+  // and masks ad-unit ids.
+  line.erase("wallTime");
+  MaskIds(line["fields"]);
   std::lock_guard lock(mutex_);
-  log_.Info("analytics: " + text);
+  log_.Info("analytics: " + line.dump());
   if (path_.empty() || failed_) return;
   if (!opened_) {
     std::error_code ec;

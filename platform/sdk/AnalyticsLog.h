@@ -1,6 +1,7 @@
 #pragma once
 // Every event the simulated analytics SDKs receive, one JSON object a line, appended to
-// analytics.jsonl in the save directory and written to the log:
+// analytics.jsonl in the save directory and written to the log (there without the wall time, so a
+// headless run's log stays the same from run to run, and with ad-unit ids masked):
 //   {"sdk":"progression","name":"complete","fields":{...},"gameTime":12.5,"wallTime":"2026-..."}
 // Safe from any thread. A file that cannot be opened is logged once; events then go to the log
 // only. Nothing is written (the file is not even created) until the first event.

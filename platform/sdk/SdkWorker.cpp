@@ -26,8 +26,10 @@ void SdkWorker::AdvanceTo(double now) {
   std::unique_lock lock(mutex_);
   if (now > horizon_) horizon_ = now;
   if (!DueLocked() && !running_) return;
+  pumping_ = true;
   wake_.notify_one();
   done_.wait(lock, [this] { return stop_ || (!DueLocked() && !running_); });
+  pumping_ = false;
 }
 
 bool SdkWorker::idle() const {
@@ -38,7 +40,9 @@ bool SdkWorker::idle() const {
 void SdkWorker::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || DueLocked(); });
+    // Only while the main thread waits in AdvanceTo: a wake-up at any other moment (a spurious one)
+    // finds nothing to run, so the SDKs' events never overlap the main thread's frame.
+    wake_.wait(lock, [this] { return stop_ || (pumping_ && DueLocked()); });
     if (stop_) break;
     auto next = work_.begin();
     std::function<void()> work = std::move(next->second);

@@ -7,6 +7,8 @@
 // Rules worth knowing:
 // - Work runs on the worker thread: it may touch only what is locked or atomic, and reaches the
 //   game only through a MainThreadQueue or a HandOverFlag.
+// - Work runs only while the main thread waits in AdvanceTo, never beside its frame: a listener
+//   the main thread withdraws from an SDK outside AdvanceTo is not being called, and never is again.
 // - Work due at the same time runs in scheduling order. Work scheduled by work, due by the
 //   current horizon, runs in the same AdvanceTo.
 // - The destructor stops the thread; work still waiting is dropped, never run. Whatever the work
@@ -46,6 +48,7 @@ class SdkWorker {
   uint64_t sequence_ = 0;
   double horizon_ = -1;
   bool running_ = false;
+  bool pumping_ = false;  // the main thread waits in AdvanceTo
   bool stop_ = false;
   std::thread thread_;  // last: starts once everything above is built
 };

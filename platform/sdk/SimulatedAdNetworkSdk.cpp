@@ -140,7 +140,8 @@ void SimulatedAdNetworkSdk::Show(AdHandle handle) {
   if (it == ads_.end()) return;
   Ad& ad = it->second;
   if (ad.format == AdFormat::Banner) {
-    if (ad.state.phase() == AdUnitState::Phase::Ready) ad.visible = true;
+    // Shown before its load completes, a banner appears when it has loaded.
+    ad.visible = true;
     return;
   }
   if (ad.state.phase() != AdUnitState::Phase::Ready) return;
@@ -160,6 +161,7 @@ void SimulatedAdNetworkSdk::Show(AdHandle handle) {
     l.OnImpressionRecorded(handle);
     l.OnAdPaid(handle, "USD", micros);
   });
+  if (closedByPlayer_) return;
   const uint32_t generation = showingGeneration_;
   const bool watched = ad.state.behaviour().watchedToEnd;
   worker_.Schedule(now + ad.state.behaviour().showSeconds,
@@ -193,6 +195,11 @@ void SimulatedAdNetworkSdk::CloseShowing(bool watched) {
   });
 }
 
+void SimulatedAdNetworkSdk::SetClosedByPlayer(bool byPlayer) {
+  std::lock_guard lock(mutex_);
+  closedByPlayer_ = byPlayer;
+}
+
 bool SimulatedAdNetworkSdk::showing() const {
   std::lock_guard lock(mutex_);
   return showing_ != kNoAd;
@@ -221,7 +228,8 @@ void SimulatedAdNetworkSdk::VisibleBanners(std::vector<VisibleBanner>& out) cons
   out.clear();
   std::lock_guard lock(mutex_);
   for (const auto& [handle, ad] : ads_)
-    if (ad.format == AdFormat::Banner && ad.visible) out.push_back({handle, ad.size, ad.anchor});
+    if (ad.format == AdFormat::Banner && ad.visible && ad.state.phase() == AdUnitState::Phase::Ready)
+      out.push_back({handle, ad.size, ad.anchor});
 }
 
 }  // namespace bv

@@ -46,6 +46,8 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
 
   // Main thread. Closes the full-screen ad on screen now; a rewarded one pays out when watched.
   void CloseShowing(bool watched);
+  // On: a shown ad waits for CloseShowing instead of closing itself after its showSeconds.
+  void SetClosedByPlayer(bool byPlayer);
   bool showing() const;
   // False when nothing full-screen is on screen.
   bool ShowingAd(ShownAd& out) const;
@@ -75,6 +77,7 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   Log& log_;
   mutable std::mutex mutex_;
   Random random_;
+  bool closedByPlayer_ = false;
   AdNetworkListener* listener_ = nullptr;
   bool initialising_ = false;
   AdHandle nextHandle_ = 1;

@@ -148,6 +148,7 @@ void SimulatedMediationSdk::Show(AdFormat format, const std::string& unitId) {
     l.OnAdDisplayed(format, unitId);
     l.OnRevenuePaid(impression);
   });
+  if (closedByPlayer_) return;
   const uint32_t generation = unit.state.generation();
   const bool watched = unit.state.behaviour().watchedToEnd;
   worker_.Schedule(now + unit.state.behaviour().showSeconds,
@@ -176,6 +177,11 @@ void SimulatedMediationSdk::CloseShowing(bool watched) {
   if (!hasShowing_) return;
   const Showing s = showing_;
   worker_.Schedule(now, [this, s, watched] { FinishShow(s.format, s.unitId, s.generation, watched); });
+}
+
+void SimulatedMediationSdk::SetClosedByPlayer(bool byPlayer) {
+  std::lock_guard lock(mutex_);
+  closedByPlayer_ = byPlayer;
 }
 
 bool SimulatedMediationSdk::showing() const {

@@ -44,6 +44,8 @@ class SimulatedMediationSdk final : public MediationSdk {
 
   // Main thread. Closes the full-screen ad on screen now; a rewarded one pays out when watched.
   void CloseShowing(bool watched);
+  // On: a shown ad waits for CloseShowing instead of closing itself after its showSeconds.
+  void SetClosedByPlayer(bool byPlayer);
   bool showing() const;
   // False when nothing full-screen is on screen.
   bool ShowingAd(ShownAd& out) const;
@@ -85,6 +87,7 @@ class SimulatedMediationSdk final : public MediationSdk {
   Log& log_;
   mutable std::mutex mutex_;
   Random random_;
+  bool closedByPlayer_ = false;
   MediationListener* listener_ = nullptr;
   std::string key_;
   bool initialising_ = false;

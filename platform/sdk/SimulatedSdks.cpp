@@ -16,6 +16,7 @@ double SimulatedSdks::WorldClock::Now() const {
 
 SimulatedSdks::SimulatedSdks(World& world, SdkConfig config, const std::string& saveDirectory, uint64_t seed)
     : world_(world),
+      config_(config),
       sdkClock_(world, false),
       gameClock_(world, true),
       analyticsLog_(saveDirectory, gameClock_, world.log()),
@@ -46,6 +47,12 @@ void SimulatedSdks::Uninstall() {
   world_.Provide<SimulatedAdNetworkSdk>(nullptr);
   world_.Provide<MainThreadQueue>(nullptr);
   world_.Provide<AnalyticsLog>(nullptr);
+  world_.Provide<SdkConfig>(nullptr);
+}
+
+void SimulatedSdks::SetClosedByPlayer(bool byPlayer) {
+  mediation_->SetClosedByPlayer(byPlayer);
+  network_->SetClosedByPlayer(byPlayer);
 }
 
 void SimulatedSdks::Install() {
@@ -60,6 +67,7 @@ void SimulatedSdks::Install() {
   world_.Provide(network_.get());
   world_.Provide(&queue_);
   world_.Provide(&analyticsLog_);
+  world_.Provide(&config_);
 }
 
 }  // namespace bv

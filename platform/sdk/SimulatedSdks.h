@@ -3,7 +3,8 @@
 // main-thread queue, their clocks (the world's unscaled time for delays, its game time for the
 // analytics log) and the analytics log in the save directory. Install provides each SDK as a world
 // service under its interface (world.Service<MediationSdk>() ...), the simulations under their
-// own classes for the test-card overlay, and adds the frame system that delivers their events.
+// own classes for the test-card overlay, its settings (SdkConfig: the game's ad code takes its keys
+// and unit ids from there), and adds the frame system that delivers their events.
 // Nothing here calls an SDK: until the game does, a run is exactly as without them.
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ class SimulatedSdks {
   // Withdraws the services and the frame system from the world.
   void Uninstall();
   MainThreadQueue& mainThread() { return queue_; }
+  const SdkConfig& config() const { return config_; }
+  // A player at a window closes a full-screen ad with the card's button: the ads then stay up past
+  // their showSeconds (a rewarded one has paid once they are over). Off (headless): they close
+  // themselves then, unless the card's button is pressed first.
+  void SetClosedByPlayer(bool byPlayer);
   SimulatedMediationSdk& mediation() { return *mediation_; }
   SimulatedAdNetworkSdk& network() { return *network_; }
   SimulatedProgressionAnalytics& progression() { return *progression_; }
@@ -57,6 +63,7 @@ class SimulatedSdks {
 
   World& world_;
   bool installed_ = false;
+  const SdkConfig config_;
   WorldClock sdkClock_;
   WorldClock gameClock_;
   MainThreadQueue queue_;

@@ -62,6 +62,8 @@ TEST(GameSceneTest, TheReviveOfferLapsesAfterFiveSecondsAndFailsTheLevel) {
   ShowReviveOfferAtStart(CopyContent(dir));
   const std::string content = "--content " + (dir / "content").string();
   EXPECT_EQ(Play(dir, content + " --seconds 4.5").log.find("FailedEvent:"), std::string::npos);
+  // A first launch again: a later one shows the app-open ad after 3.5 s, which pauses the dial.
+  fs::remove_all(dir / "save");
   GameRun run = Play(dir, content + " --seconds 6");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.log.find("FailedEvent:Brenvolt:Level 1"), std::string::npos) << run.log;

@@ -22,6 +22,11 @@ void AdCardSystem::OnInput(World& world) {
   const bool adUp = (mediation && mediation->showing()) || (network && network->showing());
   if (adUp && !open_) Open(world);
   if (!adUp && open_) CloseCard(world);
+  // A scene that starts under the card sets its own time scale: that is the one to put back.
+  if (open_ && world.time().timeScale() != 0) {
+    savedTimeScale_ = world.time().timeScale();
+    world.time().setTimeScale(0);
+  }
 }
 
 void AdCardSystem::Open(World& world) {
@@ -45,14 +50,19 @@ void AdCardSystem::Open(World& world) {
   auto* mediation = world.Service<SimulatedMediationSdk>();
   auto* network = world.Service<SimulatedAdNetworkSdk>();
   ShownAd ad;
+  if ((mediation && mediation->ShowingAd(ad)) || (network && network->ShowingAd(ad)))
+    world.log().Info(std::string("test ad card up: ") + AdFormatName(ad.format) + " of " + ad.networkName);
   if (mediation && mediation->ShowingAd(ad))
-    component->Present(ad, [mediation](bool watched) { mediation->CloseShowing(watched); });
+    component->Present(
+        ad, [mediation](bool watched) { mediation->CloseShowing(watched); }, closedByPlayer_);
   else if (network && network->ShowingAd(ad))
-    component->Present(ad, [network](bool watched) { network->CloseShowing(watched); });
+    component->Present(
+        ad, [network](bool watched) { network->CloseShowing(watched); }, closedByPlayer_);
 }
 
 void AdCardSystem::CloseCard(World& world) {
   open_ = false;
+  world.log().Info("test ad card closed");
   world.time().setTimeScale(savedTimeScale_);
   if (auto* audio = world.Service<Audio>()) audio->SetPaused(false);
   if (SceneObject* card = card_.get()) world.Destroy(card);

@@ -9,6 +9,24 @@
 
 namespace bv {
 
+namespace {
+
+// What the player reads on the card (the SDK's format codes are for logs).
+const char* FormatLabel(AdFormat format) {
+  switch (format) {
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded video";
+    case AdFormat::AppOpen:
+      return "App-open ad";
+    default:
+      return AdFormatName(format);
+  }
+}
+
+}  // namespace
+
 BV_DEFINE_COMPONENT(AdTestCard)
 void AdTestCard::Describe(TypeBuilder<AdTestCard>& t) { t.Operation("Close", &AdTestCard::Close); }
 
@@ -17,12 +35,13 @@ Text* AdTestCard::TextOf(const char* child) const {
   return found ? found->GetComponent<Text>() : nullptr;
 }
 
-void AdTestCard::Present(const ShownAd& ad, std::function<void(bool)> closeAd) {
+void AdTestCard::Present(const ShownAd& ad, std::function<void(bool)> closeAd, bool closeAfterCountdown) {
   ad_ = ad;
   closeAd_ = std::move(closeAd);
   shownSeconds_ = -1;
+  closeAfterCountdown_ = closeAfterCountdown && ad.format == AdFormat::Rewarded;
   if (Text* network = TextOf("Network")) network->text = ad.networkName.empty() ? "(no network)" : ad.networkName;
-  if (Text* format = TextOf("Format")) format->text = AdFormatName(ad.format);
+  if (Text* format = TextOf("Format")) format->text = FormatLabel(ad.format);
   if (Text* countdown = TextOf("Countdown")) countdown->text.clear();
   Update();
 }
@@ -33,6 +52,8 @@ void AdTestCard::ShowCountdown(int seconds) {
   Text* countdown = TextOf("Countdown");
   if (!countdown) return;
   countdown->text = seconds > 0 ? "Reward in " + std::to_string(seconds) : "Reward earned";
+  if (closeAfterCountdown_)
+    if (SceneObject* close = object().Find("AdCardClose")) close->SetActive(seconds <= 0);
 }
 
 void AdTestCard::Update() {

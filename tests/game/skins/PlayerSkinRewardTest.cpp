@@ -83,9 +83,12 @@ TEST_F(PickupFixture, AnAdPickupOpensTheOfferAndStopsTheCharacterUntilTheOfferIs
   EXPECT_TRUE(offer.object().activeSelf());
   runtime->ui().PressScreenButton(world(), "right_button", false);
 
+  Seconds(3);  // the rewarded video has loaded
   ASSERT_TRUE(runtime->ui().PressScreenButton(world(), "Take", true));
   runtime->ui().PressScreenButton(world(), "Take", false);
-  Frames(1);
+  Frames(2);
+  EXPECT_TRUE(offer.object().activeSelf()) << "the outfit comes with the video's reward";
+  Seconds(6);
   EXPECT_EQ(Torso(), "sprites/character/outfit" + std::to_string(offer.characterIndex) + "_torso.svg");
   EXPECT_EQ(Preferences::CharacterSelected(world()), offer.characterIndex);
   EXPECT_FALSE(offer.object().activeSelf());

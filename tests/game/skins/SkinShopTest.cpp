@@ -110,8 +110,10 @@ TEST_F(ShopFixture, TheUnlockRewardOwnsAndSelectsThePreviewedOutfitForNoCoins) {
   ASSERT_NE(shop, nullptr);
   Static::RewardedParams.reset();
   shop->skinShopButtons[5]->OnButtonPressed();
-  Frames(1);
+  Seconds(3);  // the rewarded video has loaded
   Press("ShopWatch");
+  EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world(), 5), 0) << "nothing before the video has played";
+  Seconds(6);
   EXPECT_EQ(Preferences::Coins(world()), 50);
   EXPECT_EQ(Preferences::GetCharacterUnlockStatus(world(), 5), 1);
   EXPECT_EQ(Preferences::CharacterSelected(world()), 5);

@@ -107,8 +107,7 @@ TEST(SimulatedAdNetworkSdk, BannersShowOnceLoadedAtTheirAnchorAndDestroyedHandle
   rig.sdk.Show(banner);
   EXPECT_TRUE(rig.sdk.VisibleBanners().empty()) << "not loaded yet";
   rig.sdk.Load(banner);
-  rig.Run(0.55);
-  rig.sdk.Show(banner);
+  rig.Run(0.55);  // shown before its load, it appears once loaded
   rig.sdk.SetBannerAnchor(banner, BannerAnchor::Top);
   auto visible = rig.sdk.VisibleBanners();
   ASSERT_EQ(visible.size(), 1u);

@@ -67,9 +67,14 @@ TEST_F(AdCardTest, AnInterstitialShowsTheMarkedCardPausingTheGameUntilItsCloseBu
   EXPECT_EQ(world().FindObject("Marking")->GetComponent<Text>()->text, "TEST AD");
   Seconds(1);
   EXPECT_TRUE(cards().cardUp());
+  // A scene that starts under the card (the restart button's ad) sets its own time scale: held at
+  // 0 while the card is up, it is the one that comes back.
+  world().time().setTimeScale(0.75f);
+  Frames(1);
+  EXPECT_EQ(world().time().timeScale(), 0);
   PressClose();
   EXPECT_FALSE(cards().cardUp());
-  EXPECT_EQ(world().time().timeScale(), 0.5f) << "the game's own time scale comes back";
+  EXPECT_EQ(world().time().timeScale(), 0.75f) << "the game's own time scale comes back";
   EXPECT_FALSE(runtime->audio().paused());
   EXPECT_EQ(listener.hidden, 1);
 }
