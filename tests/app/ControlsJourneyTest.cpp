@@ -149,6 +149,14 @@ struct VirtualPad {
   std::string error;
 };
 
+// Pausing is also an interstitial's turn: its card takes the focus, and the keys close it like
+// any panel.
+void DismissAdCard(Live& live, const Controller& press) {
+  if (live.Focused() != "AdCardClose") return;
+  live.runtime->Run(0.3);  // past the guard against a press meant for what was there before
+  press(live, Act::Submit);
+}
+
 void RunJourney(Live& live, const Controller& press) {
   ASSERT_EQ(live.world().sceneName(), "Home");
   press(live, Act::Submit);  // the first press shows where the focus is and does nothing else
@@ -162,6 +170,7 @@ void RunJourney(Live& live, const Controller& press) {
   ASSERT_EQ(live.world().sceneName(), "Game");
 
   press(live, Act::Pause);
+  DismissAdCard(live, press);
   ASSERT_TRUE(live.Shown("PausePanel"));
   EXPECT_EQ(live.world().time().timeScale(), 0);
   EXPECT_EQ(live.Focused(), "Resume");
@@ -170,6 +179,7 @@ void RunJourney(Live& live, const Controller& press) {
   EXPECT_EQ(live.world().time().timeScale(), 1);
 
   press(live, Act::Pause);
+  DismissAdCard(live, press);
   ASSERT_TRUE(live.Shown("PausePanel"));
   press(live, Act::Down);
   press(live, Act::Down);
