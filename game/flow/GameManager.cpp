@@ -18,6 +18,7 @@
 #include "platform/store/Saturating.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv {
 
@@ -54,6 +55,8 @@ void GameManager::BankRunCoins() {
 }
 
 void GameManager::DeactivatePlayerAndLevel() {
+  // The result panel shows the level's last frame behind its veil.
+  if (auto* ui = world().Service<UiSystem>()) ui->HoldWorldStill();
   if (playerMovement) playerMovement->object().SetActive(false);
   if (levelLoader && levelLoader->level) levelLoader->level->SetActive(false);
 }
@@ -62,6 +65,7 @@ void GameManager::LevelCompleted() {
   log().Info("Level Complete");
   if (uiManager) uiManager->GameplayButtonsOff();
   if (playerMovement) playerMovement->WinState();
+  if (auto* ui = world().Service<UiSystem>()) ui->CaptureWorld(true);
   StartRoutine(Completion());
   Static::GA_LevelCompleteEvent(kGameMode, LoadedLevelNumber(), log());
 }

@@ -38,6 +38,7 @@ class UIManager : public Component {
   Ref<Button> leftBtn;
   Ref<Button> doubleRewardBtn;
   Ref<Text> coinText;
+  Ref<Text> runCoinsText;  // the level-complete panel's "collected / the level's total"
   Ref<Text> levelNumberText;
   bool updatingCoins = false;
   float rateOfUpdate = 0;
@@ -85,6 +86,7 @@ class UIManager : public Component {
 
  private:
   void Click();
+  void ShowRunCoins();
   void SetPlayerActive(bool active);
   void SetGameplayButtons(bool active);
 };

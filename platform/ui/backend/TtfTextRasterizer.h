@@ -1,9 +1,10 @@
 #pragma once
-// Text through SDL_ttf with the DejaVu fonts (regular and bold). Fonts open on first use, one
-// per size and weight. Back-end header: SDL_ttf types are only named, never included.
+// Text through SDL_ttf: the display face (Comfortaa, shipped in the content) where it has every
+// glyph of the string, DejaVu otherwise (arrows, symbols), regular and bold. Fonts open on first
+// use, one per face, size and weight. Back-end header: SDL_ttf types are only named, never included.
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "platform/ui/TextRasterizer.h"
 
@@ -21,14 +22,19 @@ class TtfTextRasterizer final : public TextRasterizer {
   TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
 
   bool Render(std::string_view utf8, const TextStyle& style, TextBitmap& out, std::string* error) override;
+  void UseDisplayFonts(const std::string& folder) override;
 
  private:
-  TTF_Font* Font(int pixelSize, bool bold, std::string* error);
+  TTF_Font* Font(int pixelSize, bool bold, bool display, std::string* error);
+  // Whether the font has a glyph for every code point of text_.
+  bool HasAllGlyphs(TTF_Font* font) const;
   void CloseFonts();
 
   std::string folder_;
+  std::string displayFolder_;
+  bool displayFailed_ = false;  // the display face did not open: said once, then the fallback
   bool started_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
   std::string text_;  // NUL-terminated copy for SDL_ttf
 };
 

@@ -130,5 +130,70 @@ TEST(OnScreenControlsPrefab, KeyboardAndScreenButtonsBothDriveThePlayer) {
   EXPECT_FALSE(player.jumpPressed || player.jumpHeld);
 }
 
+// A finger follows the direction buttons: rocking from one onto the other switches direction, and
+// sliding off both lets go. Jump keeps its finger wherever it goes.
+TEST(OnScreenControlsPrefab, AFingerSlidesBetweenTheDirectionButtons) {
+  ControlsScene scene;
+  ASSERT_TRUE(scene.player);
+  Input& input = scene.rig.input;
+  scene.Frames();
+  auto centre = [&](const char* name) {
+    return UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, name)->GetComponent<UiRect>());
+  };
+  const Vector2 left = centre("left_button"), right = centre("right_button"), jump = centre("jump_button");
+  const Vector2 between{(left.x + right.x) / 2, left.y}, sky{640, 100};
+  struct Step {
+    const char* what;
+    PointerEventType type;
+    Vector2 at;
+    float horizontal;
+  } steps[] = {
+      {"down on left", PointerEventType::Down, left, -1},
+      {"onto right", PointerEventType::Move, right, 1},
+      {"back onto left", PointerEventType::Move, left, -1},
+      {"into the gap between them", PointerEventType::Move, between, 0},
+      {"onto right from the gap", PointerEventType::Move, right, 1},
+      {"up into the sky", PointerEventType::Move, sky, 0},
+      {"lifted far away", PointerEventType::Up, sky, 0},
+  };
+  for (const Step& step : steps) {
+    input.FeedPointer(step.type, 3, step.at);
+    scene.Frames();
+    EXPECT_EQ(scene.player->horizontal, step.horizontal) << step.what;
+  }
+
+  input.FeedPointer(PointerEventType::Down, 4, jump);
+  scene.Frames();
+  input.FeedPointer(PointerEventType::Move, 4, sky);
+  scene.Frames();
+  EXPECT_TRUE(scene.player->jumpHeld) << "jump holds its finger off the button";
+  input.FeedPointer(PointerEventType::Up, 4, sky);
+  scene.Frames();
+  EXPECT_FALSE(scene.player->jumpHeld);
+}
+
+// A tap shorter than a frame (down and up in one frame's events) is a press for that frame.
+TEST(OnScreenControlsPrefab, ATapInsideOneFrameIsNotLost) {
+  ControlsScene scene;
+  ASSERT_TRUE(scene.player);
+  scene.Frames();
+  struct Case {
+    const char* button;
+    float horizontal;
+    bool jump;
+  } cases[] = {{"jump_button", 0, true}, {"right_button", 1, false}, {"left_button", -1, false}};
+  for (const Case& c : cases) {
+    Vector2 at = UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, c.button)->GetComponent<UiRect>());
+    scene.rig.input.FeedPointer(PointerEventType::Down, 0, at);
+    scene.rig.input.FeedPointer(PointerEventType::Up, 0, at);
+    scene.Frames();
+    EXPECT_EQ(scene.player->horizontal, c.horizontal) << c.button << " in its frame";
+    EXPECT_EQ(scene.player->jumpPressed, c.jump) << c.button << " in its frame";
+    scene.Frames();
+    EXPECT_EQ(scene.player->horizontal, 0) << c.button << " released the frame after";
+    EXPECT_FALSE(scene.player->jumpPressed || scene.player->jumpHeld) << c.button;
+  }
+}
+
 }  // namespace
 }  // namespace bv
