@@ -134,8 +134,8 @@ class UiSystem final : public WorldSystem {
     bool slides = false;  // went down on a slide button: follows the finger from button to button
   };
 
-  // A pressed button's shrink or a growing panel's scale, as an affine map of screen points (p * scale + offset) that the
-  // subtree below it draws through; outerScale is the scale its parent drew with.
+  // A pressed button's shrink or a growing panel's scale, as an affine map of screen points (p * scale + offset) that
+  // the subtree below it draws through; outerScale is the scale its parent drew with.
   struct Squeeze {
     float scale = 1;
     Vector2 offset{0, 0};
