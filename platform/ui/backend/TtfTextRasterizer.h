@@ -1,14 +1,17 @@
 #pragma once
-// Text through SDL_ttf: the display face (Comfortaa, shipped in the content) where it has every
-// glyph of the string, DejaVu otherwise (arrows, symbols), regular and bold. Fonts open on first
+// Text through SDL_ttf: the display face (Comfortaa, shipped in the content), with the glyphs it
+// lacks (arrows, symbols) set in DejaVu within the line (a wrapped text that needs them is all
+// DejaVu), regular and bold. Fonts open on first
 // use, one per face, size and weight. Back-end header: SDL_ttf types are only named, never included.
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/ui/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace bv {
 
@@ -26,8 +29,11 @@ class TtfTextRasterizer final : public TextRasterizer {
 
  private:
   TTF_Font* Font(int pixelSize, bool bold, bool display, std::string* error);
-  // Whether the font has a glyph for every code point of text_.
-  bool HasAllGlyphs(TTF_Font* font) const;
+  // Cuts text_ into runs the display face has every glyph of and runs it lacks some of; the
+  // number of the latter, or -1 for bytes that are not UTF-8.
+  int SplitRuns(TTF_Font* display);
+  // One line of the runs side by side on a shared baseline, RGBA; nullptr when a part fails.
+  SDL_Surface* RenderRuns(TTF_Font* display, TTF_Font* fallback);
   void CloseFonts();
 
   std::string folder_;
@@ -36,6 +42,11 @@ class TtfTextRasterizer final : public TextRasterizer {
   bool started_ = false;
   std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
   std::string text_;  // NUL-terminated copy for SDL_ttf
+  struct Run {
+    size_t begin, end;  // bytes of text_
+    bool display;
+  };
+  std::vector<Run> runs_;
 };
 
 }  // namespace bv
