@@ -111,6 +111,7 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/level/Coin.h"
 #include "game/level/MessageTrigger.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/Messenger.h"
@@ -204,6 +205,34 @@ TEST(GameSceneInterface, TheCoinCounterShowsTheRunsCoinsAsTheyComeIn) {
   ScreenRect r = scene.Find("CoinCounter")->GetComponent<UiRect>()->screenRect();
   EXPECT_GT(r.x, 900);
   EXPECT_LT(r.y, 60);
+  Static::CurrentCoins = 0;
+}
+
+TEST(GameSceneInterface, ThePauseButtonIsAtLeastAThumbWideAtTheReferenceSize) {
+  LiveGameScene scene;  // 1280x720
+  for (const char* name : {"PauseButton", "ShopButton"}) {
+    SceneObject* button = scene.Find(name);
+    ASSERT_TRUE(button) << name;
+    ScreenRect r = button->GetComponent<UiRect>()->screenRect();
+    EXPECT_GE(r.width, 96) << name;
+    EXPECT_GE(r.height, 96) << name;
+  }
+}
+
+TEST(GameSceneInterface, TheCompletePanelShowsTheRunsCoinsOutOfTheLevels) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance && GameManager::instance);
+  std::vector<Coin*> coins;
+  GameManager::instance->levelLoader->level->GetComponentsInChildren<Coin>(coins, true);
+  ASSERT_FALSE(coins.empty());
+  coins.front()->object().SetActive(false);  // picked up: still counted in the level's total
+  Static::CurrentCoins = 30;
+  UIManager::instance->LevelCompletePanelState(true);
+  scene.runtime->Run(1.0 / 60);
+  SceneObject* count = scene.Find("RunCoins");
+  ASSERT_TRUE(count);
+  ASSERT_TRUE(count->Find("Count"));
+  EXPECT_EQ(count->Find("Count")->GetComponent<Text>()->text, "30 / " + std::to_string(coins.size() * Coin::kValue));
   Static::CurrentCoins = 0;
 }
 

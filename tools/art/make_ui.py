@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the interface's plates into content/sprites/ui/: the panel, the button, the HUD plate
-and the on-screen control disc, in the world's look (rounded shapes, a dark outline, a lit top,
+"""Writes the interface's plates into content/sprites/ui/: the panel, the button, the HUD plate,
+the on-screen control disc and the HUD's round button, in the world's look (rounded shapes, a dark outline, a lit top,
 a darker lip at the bottom).
 
 The panel and the HUD plate keep their own colours; the button and the disc are drawn in greys so
@@ -66,7 +66,17 @@ def round_button():
 """)
 
 
-SPRITES = {"panel.svg": panel, "button.svg": button, "plate.svg": plate, "round_button.svg": round_button}
+def hud_button():
+    # The round buttons on the HUD and the panels' close buttons: the disc made opaque in the HUD
+    # plate's navy, so the sky never shows through.
+    return svg(160, 160, """  <circle cx="80" cy="80" r="76" fill="#12244a"/>
+  <circle cx="80" cy="80" r="70" fill="#2d5694" stroke="#ffffff" stroke-width="7"/>
+  <path d="M 34 64 A 48 48 0 0 1 126 64" fill="none" stroke="#ffffff" stroke-opacity="0.3" stroke-width="6" stroke-linecap="round"/>
+""")
+
+
+SPRITES = {"panel.svg": panel, "button.svg": button, "plate.svg": plate, "round_button.svg": round_button,
+           "hud_button.svg": hud_button}
 
 
 def main():
