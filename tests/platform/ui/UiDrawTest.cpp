@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WorldStill.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -127,6 +129,44 @@ TEST(UiDraw, ASlicedImageKeepsItsCornersAtAnySize) {
     EXPECT_EQ(p.b > 200 && p.r < 50, !c.red) << c.what;
     rig.world.DestroyImmediate(canvas);
   }
+}
+
+// The world's last frame, copied while capturing and held for a panel's backdrop after the world
+// itself changed (a level switched off).
+TEST(UiDraw, AHeldWorldFrameDrawsBehindThePanelUntilReleased) {
+  UiRig rig(320, 180);
+  rig.world.Provide(&rig.ui);
+  Camera* camera = rig.world.CreateObject("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color::FromBytes(255, 0, 0);
+  SceneObject* canvas = rig.AddCanvas("Canvas");
+  UiRect* backdrop = rig.AddRect(canvas, "Still", {0, 0}, {0, 0});
+  backdrop->anchorMax = {1, 1};
+  backdrop->object().AddComponent<WorldStill>();
+  PixelBuffer pixels;
+  auto centre = [&] {
+    EXPECT_TRUE(rig.backend->ReadPixels(pixels));
+    return pixels.At(160, 90);
+  };
+
+  rig.ui.HoldWorldStill();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{255, 0, 0, 255})) << "nothing copied, nothing held: the world shows";
+  rig.ui.ReleaseWorldStill();
+
+  rig.ui.CaptureWorld(true);
+  rig.Frame();
+  camera->backgroundColor = Color::FromBytes(0, 0, 255);
+  rig.Frame();
+  rig.ui.HoldWorldStill();
+  camera->backgroundColor = Color::FromBytes(0, 255, 0);
+  rig.Frame();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{0, 0, 255, 255})) << "the last frame copied before the hold";
+  EXPECT_FALSE(rig.ui.capturingWorld());
+
+  rig.ui.ReleaseWorldStill();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{0, 255, 0, 255})) << "released: the live world";
 }
 
 TEST(UiDraw, ASteadyFrameRendersNoText) {
