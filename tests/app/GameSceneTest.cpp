@@ -119,6 +119,7 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/PanelScaleIn.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -217,6 +218,23 @@ TEST(GameSceneInterface, ThePauseButtonIsAtLeastAThumbWideAtTheReferenceSize) {
     EXPECT_GE(r.width, 96) << name;
     EXPECT_GE(r.height, 96) << name;
   }
+}
+
+TEST(GameSceneInterface, ThePausePanelGrowsInThoughTheGameIsStopped) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->PausePressed();
+  scene.runtime->Run(1.0 / 60);
+  auto* grow = UIManager::instance->pausePanel->GetComponent<PanelScaleIn>();
+  ASSERT_TRUE(grow);
+  EXPECT_LT(grow->drawScale(), 0.95f);
+  EXPECT_GE(grow->drawScale(), grow->from);
+  const ScreenRect laid = UIManager::instance->pausePanel->GetComponent<UiRect>()->screenRect();
+  scene.runtime->Run(0.4);
+  EXPECT_FLOAT_EQ(grow->drawScale(), 1);
+  const ScreenRect after = UIManager::instance->pausePanel->GetComponent<UiRect>()->screenRect();
+  EXPECT_EQ(laid.width, after.width) << "only the drawing grows; the layout stays";
+  UIManager::instance->ResumePressed();
 }
 
 TEST(GameSceneInterface, TheCompletePanelShowsTheRunsCoinsOutOfTheLevels) {
