@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -234,7 +235,9 @@ void UiSystem::Draw(World& world, RenderBackend& backend) {
   for (Canvas* canvas : canvases_) {
     UiDrawContext context{backend, texts_, canvas->scaleFactor()};
     backend.SetClip(nullptr);
-    DrawNode(canvas->object(), {0, 0, lastScreen_.x, lastScreen_.y}, 1.f, nullptr, context, Squeeze{});
+    Squeeze none;
+    none.canvasScale = context.scale;
+    DrawNode(canvas->object(), {0, 0, lastScreen_.x, lastScreen_.y}, 1.f, nullptr, context, none);
   }
   backend.SetClip(nullptr);
   texts_.EndFrame();
@@ -257,8 +260,9 @@ void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, c
     squeeze.offset = squeeze.offset + c * ((1 - k) * squeeze.scale);
     squeeze.scale *= k;
   }
-  context.scale = unsqueezedScale * (squeeze.scale / squeeze.outerScale);
-  squeeze.outerScale = squeeze.scale;
+  // Texts render at the canvas scale times the squeeze in steps of 1/20, so a panel growing in
+  // makes a few rasters per label rather than one a frame.
+  if (squeeze.scale != 1) context.scale = squeeze.canvasScale * (std::round(squeeze.scale * 20.f) / 20.f);
   const ScreenRect rect = squeeze.Apply(laid);
   const Mask* mask = Enabled<Mask>(o);
   if (!mask || mask->showMaskGraphic)

@@ -135,11 +135,11 @@ class UiSystem final : public WorldSystem {
   };
 
   // A pressed button's shrink or a growing panel's scale, as an affine map of screen points (p * scale + offset) that
-  // the subtree below it draws through; outerScale is the scale its parent drew with.
+  // the subtree below it draws through; canvasScale is the canvas's own output pixels per unit.
   struct Squeeze {
     float scale = 1;
     Vector2 offset{0, 0};
-    float outerScale = 1;
+    float canvasScale = 1;
     ScreenRect Apply(const ScreenRect& r) const {
       if (scale == 1) return r;
       return {r.x * scale + offset.x, r.y * scale + offset.y, r.width * scale, r.height * scale};
