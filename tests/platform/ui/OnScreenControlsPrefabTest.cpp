@@ -1,5 +1,6 @@
 // The on-screen controls prefab in a scene with the player's input and the keyboard adapter:
 // both paths drive PlayerInput, and a screen press is not undone by the adapter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "game/ui/OnScreenControls.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
+#include "platform/input/backend/SdlInputSource.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -172,27 +174,50 @@ TEST(OnScreenControlsPrefab, AFingerSlidesBetweenTheDirectionButtons) {
   EXPECT_FALSE(scene.player->jumpHeld);
 }
 
-// A tap shorter than a frame (down and up in one frame's events) is a press for that frame.
+// A tap shorter than a frame (down and up in one frame's events) is a press for that frame: fed
+// to Input directly, and as SDL finger events on a window of the interface's size.
 TEST(OnScreenControlsPrefab, ATapInsideOneFrameIsNotLost) {
   ControlsScene scene;
   ASSERT_TRUE(scene.player);
   scene.Frames();
+  if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  auto finger = [&](Uint32 type, Vector2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 11;
+    e.tfinger.x = at.x / 1280;
+    e.tfinger.y = at.y / 720;
+    e.tfinger.windowID = SDL_GetWindowID(window);
+    FeedSdlEvent(scene.rig.input, e);
+  };
   struct Case {
     const char* button;
     float horizontal;
     bool jump;
   } cases[] = {{"jump_button", 0, true}, {"right_button", 1, false}, {"left_button", -1, false}};
-  for (const Case& c : cases) {
-    Vector2 at = UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, c.button)->GetComponent<UiRect>());
-    scene.rig.input.FeedPointer(PointerEventType::Down, 0, at);
-    scene.rig.input.FeedPointer(PointerEventType::Up, 0, at);
-    scene.Frames();
-    EXPECT_EQ(scene.player->horizontal, c.horizontal) << c.button << " in its frame";
-    EXPECT_EQ(scene.player->jumpPressed, c.jump) << c.button << " in its frame";
-    scene.Frames();
-    EXPECT_EQ(scene.player->horizontal, 0) << c.button << " released the frame after";
-    EXPECT_FALSE(scene.player->jumpPressed || scene.player->jumpHeld) << c.button;
-  }
+  for (bool sdl : {false, true})
+    for (const Case& c : cases) {
+      Vector2 at = UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, c.button)->GetComponent<UiRect>());
+      if (sdl) {
+        finger(SDL_FINGERDOWN, at);
+        finger(SDL_FINGERUP, at);
+      } else {
+        scene.rig.input.FeedPointer(PointerEventType::Down, 0, at);
+        scene.rig.input.FeedPointer(PointerEventType::Up, 0, at);
+      }
+      scene.Frames();
+      EXPECT_EQ(scene.player->horizontal, c.horizontal) << c.button << (sdl ? " (SDL)" : "") << " in its frame";
+      EXPECT_EQ(scene.player->jumpPressed, c.jump) << c.button << (sdl ? " (SDL)" : "") << " in its frame";
+      scene.Frames();
+      EXPECT_EQ(scene.player->horizontal, 0) << c.button << " released the frame after";
+      EXPECT_FALSE(scene.player->jumpPressed || scene.player->jumpHeld) << c.button;
+    }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
