@@ -108,6 +108,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   s.input.setLog(&log);
   s.assets.setWaitForCompletion(options.deterministicLoads);
   s.ui.setLayoutOnlyForInput(options.headless);
+  s.ui.UseDisplayFonts(options.contentRoot + "/fonts");
   rt->physics_ = std::make_unique<PhysicsWorld>(w);
 
   w.Provide(options.store);

@@ -19,6 +19,7 @@
 #include "platform/store/Saturating.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv {
 
@@ -55,6 +56,8 @@ void GameManager::BankRunCoins() {
 }
 
 void GameManager::DeactivatePlayerAndLevel() {
+  // The result panel shows the level's last frame behind its veil.
+  if (auto* ui = world().Service<UiSystem>()) ui->HoldWorldStill();
   if (playerMovement) playerMovement->object().SetActive(false);
   if (levelLoader && levelLoader->level) levelLoader->level->SetActive(false);
 }
@@ -63,6 +66,7 @@ void GameManager::LevelCompleted() {
   log().Info("Level Complete");
   if (uiManager) uiManager->GameplayButtonsOff();
   if (playerMovement) playerMovement->WinState();
+  if (auto* ui = world().Service<UiSystem>()) ui->CaptureWorld(true);
   StartRoutine(Completion());
   Static::GA_LevelCompleteEvent(kGameMode, LoadedLevelNumber(), world());
 }

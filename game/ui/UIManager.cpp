@@ -6,12 +6,15 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/ads/BigBanner.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelLoader.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/level/Coin.h"
 #include "game/player/PlayerMovement.h"
 #include "game/skins/ChangeSelectionChr.h"
 #include "game/ui/RevivePanel.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bv {
 
@@ -45,6 +49,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Field("leftBtn", &UIManager::leftBtn);
   t.Field("doubleRewardBtn", &UIManager::doubleRewardBtn);
   t.Field("coinText", &UIManager::coinText);
+  t.Field("runCoinsText", &UIManager::runCoinsText);
   t.Field("levelNumberText", &UIManager::levelNumberText);
   t.Operation("GameplayButtonsOff", &UIManager::GameplayButtonsOff);
   t.Operation("GameplayButtonsOn", &UIManager::GameplayButtonsOn);
@@ -126,8 +131,22 @@ void UIManager::LevelCompletePanelState(bool state) {
   UpdateCoins(Preferences::Coins(world()));
   if (state) {
     Show(uiPanel, false);
+    ShowRunCoins();
     StartRoutine(CoinUpdates(3, 2));
   }
+}
+
+void UIManager::ShowRunCoins() {
+  if (!runCoinsText) return;
+  // Coins picked up are switched off, not destroyed, so the level still holds every one.
+  int total = 0;
+  if (gameManager && gameManager->levelLoader)
+    if (SceneObject* level = gameManager->levelLoader->level.get()) {
+      std::vector<Coin*> coins;
+      level->GetComponentsInChildren<Coin>(coins, true);
+      total = static_cast<int>(coins.size()) * Coin::kValue;
+    }
+  runCoinsText->text = std::to_string(Static::CurrentCoins) + " / " + std::to_string(total);
 }
 
 void UIManager::LevelFailPanelState(bool state) {
@@ -145,6 +164,8 @@ void UIManager::PausePanelState(bool state) {
 void UIManager::RevivePanelState(bool state) {
   Show(cameraCanvas, state);
   Show(revivePanel, state);
+  // The countdown may end the attempt and switch the level off: keep its frames until then.
+  if (auto* ui = world().Service<UiSystem>()) ui->CaptureWorld(state);
   if (state) {
     ShowBigBanner();
     Show(uiPanel, false);

@@ -41,6 +41,7 @@ class UIManager : public Component, public AppLifecycleListener {
   Ref<Button> leftBtn;
   Ref<Button> doubleRewardBtn;
   Ref<Text> coinText;
+  Ref<Text> runCoinsText;  // the level-complete panel's "collected / the level's total"
   Ref<Text> levelNumberText;
   bool updatingCoins = false;
   float rateOfUpdate = 0;
@@ -90,6 +91,7 @@ class UIManager : public Component, public AppLifecycleListener {
 
  private:
   void Click();
+  void ShowRunCoins();
   void SetPlayerActive(bool active);
   void SetGameplayButtons(bool active);
   // In play: the HUD up and no panel over it.

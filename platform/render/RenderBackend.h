@@ -28,6 +28,12 @@ struct DrawOptions {
   bool flipX = false, flipY = false;
 };
 
+// How far in from each edge of a sprite's image the corners of a nine-slice draw reach, in the
+// image's own pixels.
+struct SliceBorder {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // A texture made by CreateTexture; 0 is none. Valid on the back end that made it.
 using TextureId = uint32_t;
 
@@ -58,6 +64,16 @@ class RenderBackend {
   // The image mapped onto a parallelogram given by its top-left, top-right, bottom-right and
   // bottom-left corners in screen pixels: world placement with rotation, scale and mirroring.
   virtual bool DrawSpriteQuad(const Sprite& sprite, const std::array<Vector2, 4>& corners, Color color) = 0;
+  // The sprite cut in a 3x3 grid by border: the corners drawn at borderScale output pixels per
+  // image pixel, the edges stretched along their length and the centre both ways, so a rounded
+  // plate keeps its corners at any size. Corners that do not fit shrink together. Upright only;
+  // a back end without it draws the sprite stretched.
+  virtual bool DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dest, const SliceBorder& /*border*/,
+                                float /*borderScale*/, Color color) {
+    DrawOptions options;
+    options.color = color;
+    return DrawSprite(sprite, dest, options);
+  }
 
   virtual void Present() = 0;
 

@@ -24,6 +24,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
   t.Field("normalColor", &Button::normalColor);
   t.Field("pressedColor", &Button::pressedColor);
   t.Field("disabledColor", &Button::disabledColor);
+  t.Field("pressedScale", &Button::pressedScale);
+  t.Field("slide", &Button::slide);
   t.Field("pressedSprite", &Button::pressedSprite);
   t.Field("disabledSprite", &Button::disabledSprite);
   t.Field("onClick", &Button::onClick);

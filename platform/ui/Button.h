@@ -3,6 +3,12 @@
 // ends the press (onRelease) wherever the pointer is by then, and a release inside the rectangle
 // is a click (onClick). One pointer holds it at a time: a second finger, and its release, change
 // nothing. Hold buttons (on-screen controls) wire onPress/onRelease, menu buttons onClick.
+// A slide button follows its finger instead: the finger leaving it releases it (no click), and a
+// finger that slides onto a free slide button presses that one, so a thumb can rock between two
+// direction buttons without lifting.
+//
+// While pressed, the button and everything under it draw scaled by pressedScale about the
+// button's centre (its rectangle, and so what a pointer hits, keeps its size).
 //
 // The look follows the state: with ColorTint the target graphic is tinted normalColor,
 // pressedColor or disabledColor; with SpriteSwap an Image target shows pressedSprite or
@@ -41,6 +47,8 @@ class Button : public Component, public PointerHandler {
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float pressedScale = 1;
+  bool slide = false;
   SpriteHandle pressedSprite;
   SpriteHandle disabledSprite;
   OperationList onClick;

@@ -13,6 +13,8 @@ void Image::Describe(TypeBuilder<Image>& t) {
   t.Inherit<Graphic>();
   t.Field("sprite", &Image::sprite);
   t.Field("preserveAspect", &Image::preserveAspect);
+  t.Field("slice", &Image::slice);
+  t.Field("sliceScale", &Image::sliceScale);
 }
 
 ScreenRect Image::Fit(const ScreenRect& rect, Vector2 spriteSize) {
@@ -28,6 +30,15 @@ void Image::Draw(UiDrawContext& context, const ScreenRect& rect, float groupAlph
   const SpriteHandle& s = overrideSprite_ ? overrideSprite_ : sprite;
   if (!s) {
     context.backend.FillRect(rect, c);
+    return;
+  }
+  if (slice != RectPadding{}) {
+    const SliceBorder border{slice.left, slice.top, slice.right, slice.bottom};
+    if (!context.backend.DrawSpriteSliced(*s, rect, border, context.scale * sliceScale, c) && !reported_) {
+      reported_ = true;
+      log().Error("sprite '" + s->path() + "' cannot be drawn, showing a placeholder on '" + object().name() +
+                  "': " + context.backend.lastError());
+    }
     return;
   }
   ScreenRect dest = preserveAspect ? Fit(rect, s->pixelSize()) : rect;

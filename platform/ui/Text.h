@@ -1,8 +1,9 @@
 #pragma once
-// A string drawn in DejaVu Sans at fontSize canvas units (rendered at the pixel size the canvas
-// scale gives, so it stays crisp), placed in the rectangle by alignment. With wrap, lines break
-// at the rectangle's width. An outline or a drop shadow in effectColor keeps it legible over the
-// game. Rendered rasters are cached by the UiSystem: a frame that changes no text renders none.
+// A string drawn in the interface face (the shipped display font, DejaVu Sans for glyphs it lacks)
+// at fontSize canvas units (rendered at the pixel size the canvas scale gives, so it stays crisp),
+// placed in the rectangle by alignment. With wrap, lines break at the rectangle's width. An
+// outline or a drop shadow in effectColor keeps it legible over the game. Rendered rasters are cached by the UiSystem:
+// a frame that changes no text renders none.
 #include <string>
 
 #include "platform/core/Vector.h"

@@ -26,6 +26,9 @@ class TextRasterizer {
   virtual ~TextRasterizer() = default;
   // False with *error when the text cannot be rendered (no font, no glyphs).
   virtual bool Render(std::string_view utf8, const TextStyle& style, TextBitmap& out, std::string* error) = 0;
+  // The game's own typeface: "<folder>/Comfortaa-Regular.ttf" and "-Bold.ttf", used for every
+  // string whose glyphs it all has (others keep the fallback face). Empty: the fallback only.
+  virtual void UseDisplayFonts(const std::string& folder) { (void)folder; }
 };
 
 }  // namespace bv

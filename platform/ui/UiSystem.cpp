@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/PanelScaleIn.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/backend/TtfTextRasterizer.h"
 
@@ -48,10 +50,16 @@ UiSystem::UiSystem(std::unique_ptr<TextRasterizer> rasterizer)
     : rasterizer_(std::move(rasterizer)), texts_(*rasterizer_) {
   canvases_.reserve(16);
   presses_.reserve(32);
+  deferredUps_.reserve(16);
   consumed_.reserve(64);
 }
 
 UiSystem::~UiSystem() { setRenderer(nullptr); }
+
+void UiSystem::UseDisplayFonts(const std::string& folder) {
+  rasterizer_->UseDisplayFonts(folder);
+  texts_.Clear();
+}
 
 void UiSystem::setRenderer(Renderer* renderer) {
   if (renderer_ && overlayId_) renderer_->RemoveOverlayDrawer(overlayId_);
@@ -79,18 +87,45 @@ Vector2 UiSystem::CurrentScreen() const {
 
 void UiSystem::OnInput(World& world) {
   world_ = &world;
+  ++frame_;
   Input* input = world.Service<Input>();
-  const bool events = input && (!input->pointerEvents().empty() || !input->screenButtonEvents().empty());
+  const bool events =
+      !deferredUps_.empty() || (input && (!input->pointerEvents().empty() || !input->screenButtonEvents().empty()));
   if (events || !layoutOnlyForInput_) Layout(world);
   consumed_.clear();
+  for (const PointerEvent& e : deferredUps_) Route(world, e);
+  deferredUps_.clear();
   if (!input) return;
-  for (const PointerEvent& e : input->pointerEvents()) consumed_.push_back(RoutePointer(world, e) ? 1 : 0);
+  for (const PointerEvent& event : input->pointerEvents()) {
+    PointerEvent e = event;
+    e.position = event.position * pointerScale_;
+    if (e.type == PointerEventType::Up)
+      if (const Press* p = FindPress(e.pointerId); p && p->downFrame == frame_) {
+        deferredUps_.push_back(e);
+        consumed_.push_back(1);
+        continue;
+      }
+    if (e.type == PointerEventType::Down) FlushDeferredUp(world, e.pointerId);  // a second tap in one frame
+    consumed_.push_back(Route(world, e) ? 1 : 0);
+  }
   for (const ScreenButtonEvent& e : input->screenButtonEvents()) PressScreenButton(world, e.name, e.pressed);
+}
+
+void UiSystem::FlushDeferredUp(World& world, int pointerId) {
+  for (size_t i = 0; i < deferredUps_.size(); ++i)
+    if (deferredUps_[i].pointerId == pointerId) {
+      PointerEvent up = deferredUps_[i];
+      deferredUps_.erase(deferredUps_.begin() + static_cast<std::ptrdiff_t>(i));
+      Route(world, up);
+      return;
+    }
 }
 
 void UiSystem::OnSceneUnloaded(World&) {
   // Handlers of the old scene are gone; their pointers' later ups find no press and are ignored.
   presses_.clear();
+  deferredUps_.clear();
+  ReleaseWorldStill();
   canvases_.clear();
   world_ = nullptr;
 }
@@ -160,24 +195,75 @@ void UiSystem::LayoutNode(SceneObject& o, const CanvasRect& parent, float scale,
     if (child->activeInHierarchy()) LayoutNode(*child, r, scale, screenHeight, false);
 }
 
+void UiSystem::HoldWorldStill() {
+  capturing_ = false;
+  held_ = true;
+  stillUploaded_ = false;
+}
+
+void UiSystem::ReleaseWorldStill() {
+  capturing_ = held_ = stillCopied_ = stillUploaded_ = false;
+  if (stillTexture_ && renderer_ && renderer_->backend() == stillBackend_) stillBackend_->DestroyTexture(stillTexture_);
+  stillTexture_ = 0;
+  stillBackend_ = nullptr;
+}
+
+TextureId UiSystem::WorldStillTexture(RenderBackend& backend) {
+  if (!held_ || !stillCopied_) return 0;
+  if (stillBackend_ != &backend) {  // a new back end: the old one's texture went with it
+    stillTexture_ = 0;
+    stillBackend_ = &backend;
+  }
+  if (stillTexture_ && (stillSize_[0] != still_.width || stillSize_[1] != still_.height)) {
+    backend.DestroyTexture(stillTexture_);  // the window was resized between the copies
+    stillTexture_ = 0;
+  }
+  if (!stillTexture_) {
+    stillTexture_ = backend.CreateTexture(still_.width, still_.height, still_.bytes.data());
+    stillSize_ = {still_.width, still_.height};
+    stillUploaded_ = stillTexture_ != 0;
+  } else if (!stillUploaded_) {
+    stillUploaded_ = backend.UpdateTexture(stillTexture_, still_.bytes.data());
+  }
+  return stillTexture_;
+}
+
 void UiSystem::Draw(World& world, RenderBackend& backend) {
+  if (capturing_ && !held_ && backend.ReadPixels(still_)) stillCopied_ = true;
   LayoutFor(world,
             {static_cast<float>(std::max(backend.width(), 1)), static_cast<float>(std::max(backend.height(), 1))});
   for (Canvas* canvas : canvases_) {
     UiDrawContext context{backend, texts_, canvas->scaleFactor()};
     backend.SetClip(nullptr);
-    DrawNode(canvas->object(), {0, 0, lastScreen_.x, lastScreen_.y}, 1.f, nullptr, context);
+    Squeeze none;
+    none.canvasScale = context.scale;
+    DrawNode(canvas->object(), {0, 0, lastScreen_.x, lastScreen_.y}, 1.f, nullptr, context, none);
   }
   backend.SetClip(nullptr);
   texts_.EndFrame();
 }
 
 void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, const ScreenRect* clip,
-                        UiDrawContext& context) {
+                        UiDrawContext& context, Squeeze squeeze) {
   if (const CanvasGroup* group = Enabled<CanvasGroup>(o)) alpha *= group->groupAlpha;
   if (!(alpha > 0)) return;  // nothing below can show
   const UiRect* ui = o.GetComponent<UiRect>();
-  const ScreenRect rect = ui ? ui->screenRect() : parent;
+  const ScreenRect laid = ui ? ui->screenRect() : parent;
+  const float unsqueezedScale = context.scale;
+  // A pressed button and a panel growing in draw their subtree scaled about their centre as
+  // laid out, composed with any such scale above them.
+  float k = 1;
+  if (const Button* b = Enabled<Button>(o); b && b->pressed() && b->pressedScale > 0) k = b->pressedScale;
+  if (const PanelScaleIn* grow = Enabled<PanelScaleIn>(o); grow && grow->drawScale() > 0) k *= grow->drawScale();
+  if (k != 1) {
+    const Vector2 c{laid.x + laid.width * 0.5f, laid.y + laid.height * 0.5f};
+    squeeze.offset = squeeze.offset + c * ((1 - k) * squeeze.scale);
+    squeeze.scale *= k;
+  }
+  // Texts render at the canvas scale times the squeeze in steps of 1/20, so a panel growing in
+  // makes a few rasters per label rather than one a frame.
+  if (squeeze.scale != 1) context.scale = squeeze.canvasScale * (std::round(squeeze.scale * 20.f) / 20.f);
+  const ScreenRect rect = squeeze.Apply(laid);
   const Mask* mask = Enabled<Mask>(o);
   if (!mask || mask->showMaskGraphic)
     for (const auto& c : o.components())
@@ -191,8 +277,9 @@ void UiSystem::DrawNode(SceneObject& o, const ScreenRect& parent, float alpha, c
     context.backend.SetClip(childClip);
   }
   for (SceneObject* child : o.children())
-    if (child->activeInHierarchy()) DrawNode(*child, rect, alpha, childClip, context);
+    if (child->activeInHierarchy()) DrawNode(*child, laid, alpha, childClip, context, squeeze);
   if (mask) context.backend.SetClip(clip);
+  context.scale = unsqueezedScale;
 }
 
 // ---- pointers ----
@@ -228,6 +315,19 @@ SceneObject* UiSystem::HitNode(SceneObject& o, const ScreenRect& parent, Vector2
 UiSystem::Press* UiSystem::FindPress(int pointerId) {
   for (Press& p : presses_)
     if (p.pointerId == pointerId) return &p;
+  return nullptr;
+}
+
+Button* UiSystem::SlideButtonAt(World& world, Vector2 p) {
+  for (SceneObject* o = Raycast(world, p); o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* b = ComponentCast<Button>(c.get()))
+        return b->slide && !b->pressed() && b->IsInteractable() ? b : nullptr;
+      if (dynamic_cast<PointerHandler*>(c.get())) return nullptr;  // another widget is on top
+    }
+    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+  }
   return nullptr;
 }
 
@@ -269,6 +369,7 @@ bool UiSystem::Route(World& world, const PointerEvent& e) {
       Press press;
       press.pointerId = e.pointerId;
       press.down = e.position;
+      press.downFrame = frame_;
       for (SceneObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components()) {
           if (!c->isActiveAndEnabled()) continue;
@@ -282,6 +383,7 @@ bool UiSystem::Route(World& world, const PointerEvent& e) {
         }
         if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
       }
+      if (auto* b = dynamic_cast<Button*>(press.handlerComponent.get()); b && b->slide) press.slides = true;
       presses_.push_back(press);
       if (press.handler) press.handler->OnPointerDown(e);
       return true;
@@ -308,6 +410,28 @@ bool UiSystem::Route(World& world, const PointerEvent& e) {
         press->handlerComponent.reset();
         press->handler = nullptr;
         s->BeginDrag(e.position);
+        return true;
+      }
+      if (press->slides) {
+        auto* held = dynamic_cast<Button*>(press->handlerComponent.get());
+        const UiRect* rect = held ? held->GetComponent<UiRect>() : nullptr;
+        if (held && (!rect || rect->ContainsScreenPoint(e.position))) {
+          held->OnDrag(e);
+          return true;
+        }
+        if (held) {  // slid off: let go without a click
+          held->CancelPress();
+          press->handlerComponent.reset();
+          press->handler = nullptr;
+        }
+        if (Button* next = SlideButtonAt(world, e.position)) {
+          press = FindPress(e.pointerId);  // the raycast leaves presses_ alone, but be plain about it
+          press->handlerComponent = next;
+          press->handler = next;
+          PointerEvent down = e;
+          down.type = PointerEventType::Down;
+          next->OnPointerDown(down);
+        }
         return true;
       }
       if (press->handlerComponent) press->handler->OnDrag(e);

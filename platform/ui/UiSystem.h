@@ -19,6 +19,11 @@
 // several buttons and a release is never lost. Named screen-button presses from Input (scripts,
 // replays) press the interface object of that name through the same path: a pointer down and up
 // at the centre of its rectangle, with a reserved pointer id per name.
+//
+// A pointer that goes down and up within one frame is a press for that frame and an up at the
+// start of the next. A pointer that went down on a slide Button follows the finger instead of
+// staying with that button (see Button).
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +40,7 @@
 
 namespace bv {
 
+class Button;
 class Canvas;
 class Component;
 class PointerHandler;
@@ -98,9 +104,25 @@ class UiSystem final : public WorldSystem {
   // An active object of that name in the world's canvases, topmost canvas first.
   SceneObject* FindElement(World& world, std::string_view name);
 
+  // ---- the world's last frame behind a panel ----
+  // While on, every drawn frame keeps a copy of the world as drawn, before the interface: a read
+  // of the whole surface each frame, so it is on only around a moment that may switch the world
+  // off (a level ending).
+  void CaptureWorld(bool on) { capturing_ = on; }
+  bool capturingWorld() const { return capturing_; }
+  // Stops capturing and keeps the last copy for WorldStill to draw (nothing if no frame was
+  // copied, as headless). Released with the scene or by ReleaseWorldStill.
+  void HoldWorldStill();
+  void ReleaseWorldStill();
+  bool holdingWorldStill() const { return held_ && stillCopied_; }
+  // The held copy as a texture of backend (uploaded on first use), 0 when nothing is held.
+  TextureId WorldStillTexture(RenderBackend& backend);
+
   TextCache& textCache() { return texts_; }
   // This world's root canvases in draw order, as the last layout or raycast found them.
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  // Texts from here on in the display face in this folder (see TextRasterizer::UseDisplayFonts).
+  void UseDisplayFonts(const std::string& folder);
 
  private:
   struct Press {
@@ -109,7 +131,21 @@ class UiSystem final : public WorldSystem {
     PointerHandler* handler = nullptr;
     Ref<ScrollRect> scroll;
     Vector2 down;
+    uint64_t downFrame = 0;
     bool scrolling = false;
+    bool slides = false;  // went down on a slide button: follows the finger from button to button
+  };
+
+  // A pressed button's shrink or a growing panel's scale, as an affine map of screen points (p * scale + offset) that
+  // the subtree below it draws through; canvasScale is the canvas's own output pixels per unit.
+  struct Squeeze {
+    float scale = 1;
+    Vector2 offset{0, 0};
+    float canvasScale = 1;
+    ScreenRect Apply(const ScreenRect& r) const {
+      if (scale == 1) return r;
+      return {r.x * scale + offset.x, r.y * scale + offset.y, r.width * scale, r.height * scale};
+    }
   };
 
   bool Route(World& world, const PointerEvent& event);  // positions in output pixels
@@ -117,10 +153,13 @@ class UiSystem final : public WorldSystem {
   void CollectCanvases(World& world);
   void LayoutNode(SceneObject& object, const CanvasRect& parent, float scale, float screenHeight, bool root);
   void DrawNode(SceneObject& object, const ScreenRect& parent, float alpha, const ScreenRect* clip,
-                UiDrawContext& context);
+                UiDrawContext& context, Squeeze squeeze);
   SceneObject* HitNode(SceneObject& object, const ScreenRect& parent, Vector2 p);
   SceneObject* FindNode(SceneObject& object, std::string_view name);
   Press* FindPress(int pointerId);
+  // The enabled slide button at or above the topmost target under p that is free, or nullptr.
+  Button* SlideButtonAt(World& world, Vector2 p);
+  void FlushDeferredUp(World& world, int pointerId);
   void EndPress(size_t index, const PointerEvent& event);
   int ScreenButtonId(std::string_view name);
   Vector2 CurrentScreen() const;
@@ -136,6 +175,15 @@ class UiSystem final : public WorldSystem {
   float pointerScale_ = 1;
   std::vector<Canvas*> canvases_;  // this world's root canvases in draw order
   std::vector<Press> presses_;
+  bool capturing_ = false, held_ = false, stillCopied_ = false, stillUploaded_ = false;
+  PixelBuffer still_;
+  TextureId stillTexture_ = 0;
+  std::array<int, 2> stillSize_{};
+  RenderBackend* stillBackend_ = nullptr;  // the back end that made stillTexture_
+  // Ups of pointers that went down in the same frame, routed at the start of the next one so the
+  // press lasts a frame (a quick tap reaches whatever reads the button's state).
+  std::vector<PointerEvent> deferredUps_;
+  uint64_t frame_ = 0;
   std::vector<uint8_t> consumed_;
   std::vector<std::string> screenButtonNames_;
 };

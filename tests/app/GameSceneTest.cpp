@@ -113,6 +113,7 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/level/Coin.h"
 #include "game/level/MessageTrigger.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/Messenger.h"
@@ -120,6 +121,7 @@ TEST(GameSceneTest, TheHomeStartButtonStartsTheGame) {
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/PanelScaleIn.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -206,6 +208,51 @@ TEST(GameSceneInterface, TheCoinCounterShowsTheRunsCoinsAsTheyComeIn) {
   ScreenRect r = scene.Find("CoinCounter")->GetComponent<UiRect>()->screenRect();
   EXPECT_GT(r.x, 900);
   EXPECT_LT(r.y, 60);
+  Static::CurrentCoins = 0;
+}
+
+TEST(GameSceneInterface, ThePauseButtonIsAtLeastAThumbWideAtTheReferenceSize) {
+  LiveGameScene scene;  // 1280x720
+  for (const char* name : {"PauseButton", "ShopButton"}) {
+    SceneObject* button = scene.Find(name);
+    ASSERT_TRUE(button) << name;
+    ScreenRect r = button->GetComponent<UiRect>()->screenRect();
+    EXPECT_GE(r.width, 96) << name;
+    EXPECT_GE(r.height, 96) << name;
+  }
+}
+
+TEST(GameSceneInterface, ThePausePanelGrowsInThoughTheGameIsStopped) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->PausePressed();
+  scene.runtime->Run(1.0 / 60);
+  auto* grow = UIManager::instance->pausePanel->GetComponent<PanelScaleIn>();
+  ASSERT_TRUE(grow);
+  EXPECT_LT(grow->drawScale(), 0.95f);
+  EXPECT_GE(grow->drawScale(), grow->from);
+  const ScreenRect laid = UIManager::instance->pausePanel->GetComponent<UiRect>()->screenRect();
+  scene.runtime->Run(0.4);
+  EXPECT_FLOAT_EQ(grow->drawScale(), 1);
+  const ScreenRect after = UIManager::instance->pausePanel->GetComponent<UiRect>()->screenRect();
+  EXPECT_EQ(laid.width, after.width) << "only the drawing grows; the layout stays";
+  UIManager::instance->ResumePressed();
+}
+
+TEST(GameSceneInterface, TheCompletePanelShowsTheRunsCoinsOutOfTheLevels) {
+  LiveGameScene scene;
+  ASSERT_TRUE(UIManager::instance && GameManager::instance);
+  std::vector<Coin*> coins;
+  GameManager::instance->levelLoader->level->GetComponentsInChildren<Coin>(coins, true);
+  ASSERT_FALSE(coins.empty());
+  coins.front()->object().SetActive(false);  // picked up: still counted in the level's total
+  Static::CurrentCoins = 30;
+  UIManager::instance->LevelCompletePanelState(true);
+  scene.runtime->Run(1.0 / 60);
+  SceneObject* count = scene.Find("RunCoins");
+  ASSERT_TRUE(count);
+  ASSERT_TRUE(count->Find("Count"));
+  EXPECT_EQ(count->Find("Count")->GetComponent<Text>()->text, "30 / " + std::to_string(coins.size() * Coin::kValue));
   Static::CurrentCoins = 0;
 }
 

@@ -162,11 +162,12 @@ size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height)) + 0x632BE59BD9B4E019ull + (h << 6);
   h ^= k.flips + 0x8CB92BA72F3D8DD7ull + (h >> 2);
+  for (uint16_t side : k.slice) h = h * 31 + side;
   return static_cast<size_t>(h);
 }
 
-SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key,
-                                               bool& opaque) {
+SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque,
+                                               const std::array<int, 4>* sourceSlice) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
     opaque = it->second.opaque;
@@ -174,7 +175,21 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
   }
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!copy) return nullptr;
-  if (key.width == raster.width && key.height == raster.height)
+  if (sourceSlice) {
+    // Column and row edges of the nine cells in the raster and in the copy.
+    const auto& in = *sourceSlice;
+    const int sx[4] = {0, in[0], raster.width - in[2], raster.width};
+    const int sy[4] = {0, in[1], raster.height - in[3], raster.height};
+    const int dx[4] = {0, key.slice[0], key.width - key.slice[2], key.width};
+    const int dy[4] = {0, key.slice[1], key.height - key.slice[3], key.height};
+    SDL_FillRect(copy, nullptr, 0);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) {
+        SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+        SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+        if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_SoftStretchLinear(raster.surface, &src, copy, &dst);
+      }
+  } else if (key.width == raster.width && key.height == raster.height)
     SDL_BlitSurface(raster.surface, nullptr, copy, nullptr);
   else
     SDL_SoftStretchLinear(raster.surface, nullptr, copy, nullptr);
@@ -255,7 +270,7 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
     const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y)));
     const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
-    PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
+    PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u), {}};
     if (key.width <= 0 || key.height <= 0) return true;
     bool opaque = false;
     if (SDL_Texture* t = PreparedTexture(*raster, key, opaque)) {
@@ -274,6 +289,79 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     return false;
   }
   DrawQuad(texture, c, color);
+  return true;
+}
+
+bool SdlRenderBackend::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dest, const SliceBorder& border,
+                                        float borderScale, Color color) {
+  SpriteImage* image = sprite.image();
+  const int left = static_cast<int>(std::lround(dest.x)), top = static_cast<int>(std::lround(dest.y));
+  const int width = static_cast<int>(std::lround(dest.x + dest.width)) - left;
+  const int height = static_cast<int>(std::lround(dest.y + dest.height)) - top;
+  if (width <= 0 || height <= 0) return true;
+  if (!image || !(borderScale > 0)) {
+    DrawOptions options;
+    options.color = color;
+    return DrawSprite(sprite, dest, options);
+  }
+  SDL_Color m = ToSdl(color);
+  if (m.a == 0) return true;
+  // The raster that draws the corners at about their size.
+  const float iw = static_cast<float>(image->width()), ih = static_cast<float>(image->height());
+  const SpriteImage::Raster* raster = SpriteRaster(sprite, iw * borderScale, ih * borderScale);
+  if (!raster) {
+    DrawPlaceholder(RectCorners(dest, DrawOptions{}));
+    return false;
+  }
+  // Corners in output pixels, shrunk together where the rectangle is smaller than two of them.
+  float cl = std::max(border.left, 0.f) * borderScale, cr = std::max(border.right, 0.f) * borderScale;
+  float ct = std::max(border.top, 0.f) * borderScale, cb = std::max(border.bottom, 0.f) * borderScale;
+  if (cl + cr > static_cast<float>(width)) {
+    float k = static_cast<float>(width) / (cl + cr);
+    cl *= k;
+    cr *= k;
+  }
+  if (ct + cb > static_cast<float>(height)) {
+    float k = static_cast<float>(height) / (ct + cb);
+    ct *= k;
+    cb *= k;
+  }
+  const float fx = static_cast<float>(raster->width) / iw, fy = static_cast<float>(raster->height) / ih;
+  auto px = [](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
+  const std::array<int, 4> source{px(border.left * fx, raster->width), px(border.top * fy, raster->height),
+                                  px(border.right * fx, raster->width), px(border.bottom * fy, raster->height)};
+  PreparedKey key{raster->id, width, height, 0u, {}};
+  key.slice = {static_cast<uint16_t>(px(cl, width)), static_cast<uint16_t>(px(ct, height)),
+               static_cast<uint16_t>(px(cr, width)), static_cast<uint16_t>(px(cb, height))};
+  if (software_) {
+    // One copy of the whole plate at its size, drawn 1:1 (nine stretches a frame are slow here).
+    bool opaque = false;
+    if (SDL_Texture* t = PreparedTexture(*raster, key, opaque, &source)) {
+      SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+      SDL_SetTextureAlphaMod(t, m.a);
+      SDL_SetTextureBlendMode(t, opaque && m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_Rect dst{left, top, width, height};
+      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+      return true;
+    }
+  }
+  SDL_Texture* texture = RasterTexture(sprite, *raster);
+  if (!texture) {
+    DrawPlaceholder(RectCorners(dest, DrawOptions{}));
+    return false;
+  }
+  SDL_SetTextureColorMod(texture, m.r, m.g, m.b);
+  SDL_SetTextureAlphaMod(texture, m.a);
+  const int sx[4] = {0, source[0], raster->width - source[2], raster->width};
+  const int sy[4] = {0, source[1], raster->height - source[3], raster->height};
+  const int dx[4] = {left, left + key.slice[0], left + width - key.slice[2], left + width};
+  const int dy[4] = {top, top + key.slice[1], top + height - key.slice[3], top + height};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer_, texture, &src, &dst);
+    }
   return true;
 }
 

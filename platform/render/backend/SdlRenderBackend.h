@@ -2,6 +2,7 @@
 // The drawing both back ends share, over one SDL renderer: textures, sprite textures per raster,
 // quads, read-back and screenshots. Back-end header: SDL types are only named, never included,
 // and only WindowBackend and OffscreenBackend build on it.
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ class SdlRenderBackend : public RenderBackend {
 
   bool DrawSprite(const Sprite& sprite, const ScreenRect& dest, const DrawOptions& options) override;
   bool DrawSpriteQuad(const Sprite& sprite, const std::array<Vector2, 4>& corners, Color color) override;
+  bool DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dest, const SliceBorder& border, float borderScale,
+                        Color color) override;
 
   bool ReadPixels(PixelBuffer& out) override;
   bool SaveScreenshot(const std::string& path) override;
@@ -56,6 +59,9 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t raster;
     int width, height;
     uint32_t flips;
+    // A nine-slice copy: the corners' sizes in output pixels (left, top, right, bottom); all 0
+    // for a plain scaled copy.
+    std::array<uint16_t, 4> slice{};
     bool operator==(const PreparedKey&) const = default;
   };
   struct PreparedHash {
@@ -71,7 +77,9 @@ class SdlRenderBackend : public RenderBackend {
   const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
   SDL_Texture* RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster);
   // The copy for key; `opaque` tells whether it may be drawn without blending.
-  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque);
+  // sourceSlice: for a key with a slice, the corners' sizes in the raster's pixels.
+  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque,
+                               const std::array<int, 4>* sourceSlice = nullptr);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
   // 0 (none) or a texture made here and not destroyed.

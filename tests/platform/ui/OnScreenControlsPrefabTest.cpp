@@ -1,5 +1,6 @@
 // The on-screen controls prefab in a scene with the player's input and the keyboard adapter:
 // both paths drive PlayerInput, and a screen press is not undone by the adapter.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/input/backend/SdlInputSource.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -179,6 +181,92 @@ TEST(OnScreenControlsPrefab, KeysOrAPadHideTheButtonsAndTheNextTouchBringsThemBa
   EXPECT_TRUE(controls->shown());
   EXPECT_TRUE(right->GetComponent<Button>()->pressed());
   EXPECT_EQ(scene.player->horizontal, 1);
+// A finger follows the direction buttons: rocking from one onto the other switches direction, and
+// sliding off both lets go. Jump keeps its finger wherever it goes.
+TEST(OnScreenControlsPrefab, AFingerSlidesBetweenTheDirectionButtons) {
+  ControlsScene scene;
+  ASSERT_TRUE(scene.player);
+  Input& input = scene.rig.input;
+  scene.Frames();
+  auto centre = [&](const char* name) {
+    return UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, name)->GetComponent<UiRect>());
+  };
+  const Vector2 left = centre("left_button"), right = centre("right_button"), jump = centre("jump_button");
+  const Vector2 between{(left.x + right.x) / 2, left.y}, sky{640, 100};
+  struct Step {
+    const char* what;
+    PointerEventType type;
+    Vector2 at;
+    float horizontal;
+  } steps[] = {
+      {"down on left", PointerEventType::Down, left, -1},
+      {"onto right", PointerEventType::Move, right, 1},
+      {"back onto left", PointerEventType::Move, left, -1},
+      {"into the gap between them", PointerEventType::Move, between, 0},
+      {"onto right from the gap", PointerEventType::Move, right, 1},
+      {"up into the sky", PointerEventType::Move, sky, 0},
+      {"lifted far away", PointerEventType::Up, sky, 0},
+  };
+  for (const Step& step : steps) {
+    input.FeedPointer(step.type, 3, step.at);
+    scene.Frames();
+    EXPECT_EQ(scene.player->horizontal, step.horizontal) << step.what;
+  }
+
+  input.FeedPointer(PointerEventType::Down, 4, jump);
+  scene.Frames();
+  input.FeedPointer(PointerEventType::Move, 4, sky);
+  scene.Frames();
+  EXPECT_TRUE(scene.player->jumpHeld) << "jump holds its finger off the button";
+  input.FeedPointer(PointerEventType::Up, 4, sky);
+  scene.Frames();
+  EXPECT_FALSE(scene.player->jumpHeld);
+}
+
+// A tap shorter than a frame (down and up in one frame's events) is a press for that frame: fed
+// to Input directly, and as SDL finger events on a window of the interface's size.
+TEST(OnScreenControlsPrefab, ATapInsideOneFrameIsNotLost) {
+  ControlsScene scene;
+  ASSERT_TRUE(scene.player);
+  scene.Frames();
+  if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  auto finger = [&](Uint32 type, Vector2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 11;
+    e.tfinger.x = at.x / 1280;
+    e.tfinger.y = at.y / 720;
+    e.tfinger.windowID = SDL_GetWindowID(window);
+    FeedSdlEvent(scene.rig.input, e);
+  };
+  struct Case {
+    const char* button;
+    float horizontal;
+    bool jump;
+  } cases[] = {{"jump_button", 0, true}, {"right_button", 1, false}, {"left_button", -1, false}};
+  for (bool sdl : {false, true})
+    for (const Case& c : cases) {
+      Vector2 at = UiRig::Center(*scene.rig.ui.FindElement(scene.rig.world, c.button)->GetComponent<UiRect>());
+      if (sdl) {
+        finger(SDL_FINGERDOWN, at);
+        finger(SDL_FINGERUP, at);
+      } else {
+        scene.rig.input.FeedPointer(PointerEventType::Down, 0, at);
+        scene.rig.input.FeedPointer(PointerEventType::Up, 0, at);
+      }
+      scene.Frames();
+      EXPECT_EQ(scene.player->horizontal, c.horizontal) << c.button << (sdl ? " (SDL)" : "") << " in its frame";
+      EXPECT_EQ(scene.player->jumpPressed, c.jump) << c.button << (sdl ? " (SDL)" : "") << " in its frame";
+      scene.Frames();
+      EXPECT_EQ(scene.player->horizontal, 0) << c.button << " released the frame after";
+      EXPECT_FALSE(scene.player->jumpPressed || scene.player->jumpHeld) << c.button;
+    }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WorldStill.h"
+#include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -62,6 +65,108 @@ TEST(UiDraw, AButtonWithALabelShowsAndDarkensWhilePressed) {
   rig.Frame();
   ASSERT_TRUE(rig.backend->ReadPixels(pixels));
   EXPECT_EQ(pixels.At(84, 54).g, 200);
+}
+
+TEST(UiDraw, APressedButtonShrinksWithItsLabelAboutItsCentre) {
+  UiRig rig(320, 180);
+  SceneObject* canvas = rig.AddCanvas("Canvas");
+  Button* button = rig.AddButton(canvas, "go", {0.5f, 0.5f}, {160, 80}, {});  // 80..240 x 50..130
+  button->pressedScale = 0.5f;
+  button->pressedColor = Color::White();
+  AddImage(rig, &button->object(), "inner", {0, 1}, {20, 20}, Color::FromBytes(255, 0, 0));  // 80..100 x 50..70
+  PixelBuffer pixels;
+  rig.Frame();
+  rig.Pointer(PointerEventType::Down, 0, UiRig::Center(*button));
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+  EXPECT_EQ(pixels.At(84, 54), (Rgba8{0, 0, 0, 255})) << "the face left its old corner";
+  EXPECT_EQ(pixels.At(124, 74), (Rgba8{255, 0, 0, 255})) << "the child moved in with it (120..130 x 70..80)";
+  EXPECT_EQ(pixels.At(135, 85), (Rgba8{0, 200, 0, 255})) << "the face, half size, centred (120..200 x 70..110)";
+  EXPECT_EQ(pixels.At(205, 90), (Rgba8{0, 0, 0, 255}));
+  EXPECT_TRUE(button->GetComponent<UiRect>()->ContainsScreenPoint({84, 54})) << "what a pointer hits keeps its size";
+  rig.Pointer(PointerEventType::Up, 0, UiRig::Center(*button));
+  rig.Frame();
+  ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+  EXPECT_EQ(pixels.At(84, 54), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST(UiDraw, ASlicedImageKeepsItsCornersAtAnySize) {
+  // 30 x 30: a red band 10 wide round a blue centre.
+  test::TempContent files;
+  files.Write("frame.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30" viewBox="0 0 30 30">
+    <rect width="30" height="30" fill="#ff0000"/><rect x="10" y="10" width="10" height="10" fill="#0000ff"/></svg>)");
+  UiRig rig(320, 180);
+  std::string error;
+  SpriteHandle frame = rig.sprites.LoadFile(files.root() + "/frame.svg", {}, &error);
+  ASSERT_TRUE(frame && frame->valid()) << error;
+  struct Case {
+    const char* what;
+    Vector2 size;
+    float sliceScale;
+    Vector2 probe;  // from the rectangle's top-left
+    bool red;
+  } cases[] = {
+      {"in the left band", {200, 100}, 1, {5, 50}, true},
+      {"just past the left band: the band did not stretch", {200, 100}, 1, {14, 50}, false},
+      {"in the top band", {200, 100}, 1, {100, 5}, true},
+      {"in the bottom-right corner", {200, 100}, 1, {195, 95}, true},
+      {"the centre stretched", {200, 100}, 1, {100, 50}, false},
+      {"corners twice as large", {200, 100}, 2, {16, 50}, true},
+      {"past the doubled band", {200, 100}, 2, {25, 50}, false},
+      {"corners that do not fit shrink together", {16, 16}, 1, {8, 8}, true},
+  };
+  for (const Case& c : cases) {
+    SceneObject* canvas = rig.AddCanvas("Canvas");
+    Image* image = AddImage(rig, canvas, "plate", {0, 1}, c.size, Color::White());
+    image->sprite = frame;
+    image->slice = {10, 10, 10, 10};
+    image->sliceScale = c.sliceScale;
+    PixelBuffer pixels;
+    rig.Frame();
+    ASSERT_TRUE(rig.backend->ReadPixels(pixels));
+    Rgba8 p = pixels.At(static_cast<int>(c.probe.x), static_cast<int>(c.probe.y));
+    EXPECT_EQ(p.r > 200 && p.b < 50, c.red) << c.what << ": " << int{p.r} << "," << int{p.g} << "," << int{p.b};
+    EXPECT_EQ(p.b > 200 && p.r < 50, !c.red) << c.what;
+    rig.world.DestroyImmediate(canvas);
+  }
+}
+
+// The world's last frame, copied while capturing and held for a panel's backdrop after the world
+// itself changed (a level switched off).
+TEST(UiDraw, AHeldWorldFrameDrawsBehindThePanelUntilReleased) {
+  UiRig rig(320, 180);
+  rig.world.Provide(&rig.ui);
+  Camera* camera = rig.world.CreateObject("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color::FromBytes(255, 0, 0);
+  SceneObject* canvas = rig.AddCanvas("Canvas");
+  UiRect* backdrop = rig.AddRect(canvas, "Still", {0, 0}, {0, 0});
+  backdrop->anchorMax = {1, 1};
+  backdrop->object().AddComponent<WorldStill>();
+  PixelBuffer pixels;
+  auto centre = [&] {
+    EXPECT_TRUE(rig.backend->ReadPixels(pixels));
+    return pixels.At(160, 90);
+  };
+
+  rig.ui.HoldWorldStill();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{255, 0, 0, 255})) << "nothing copied, nothing held: the world shows";
+  rig.ui.ReleaseWorldStill();
+
+  rig.ui.CaptureWorld(true);
+  rig.Frame();
+  camera->backgroundColor = Color::FromBytes(0, 0, 255);
+  rig.Frame();
+  rig.ui.HoldWorldStill();
+  camera->backgroundColor = Color::FromBytes(0, 255, 0);
+  rig.Frame();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{0, 0, 255, 255})) << "the last frame copied before the hold";
+  EXPECT_FALSE(rig.ui.capturingWorld());
+
+  rig.ui.ReleaseWorldStill();
+  rig.Frame();
+  EXPECT_EQ(centre(), (Rgba8{0, 255, 0, 255})) << "released: the live world";
 }
 
 TEST(UiDraw, ASteadyFrameRendersNoText) {
