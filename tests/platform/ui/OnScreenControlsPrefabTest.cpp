@@ -13,8 +13,8 @@
 #include "game/ui/OnScreenControls.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentSceneLoader.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/input/backend/SdlInputSource.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tests/platform/content/TempContent.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -181,6 +181,8 @@ TEST(OnScreenControlsPrefab, KeysOrAPadHideTheButtonsAndTheNextTouchBringsThemBa
   EXPECT_TRUE(controls->shown());
   EXPECT_TRUE(right->GetComponent<Button>()->pressed());
   EXPECT_EQ(scene.player->horizontal, 1);
+}
+
 // A finger follows the direction buttons: rocking from one onto the other switches direction, and
 // sliding off both lets go. Jump keeps its finger wherever it goes.
 TEST(OnScreenControlsPrefab, AFingerSlidesBetweenTheDirectionButtons) {
