@@ -78,13 +78,15 @@ void PlayerMoments::LateUpdate() {
     const float before = portalTime_;
     portalTime_ += dt;
     if (visual_ && before < drawInSeconds) {
+      // The pull is quick at first (the body may still be running on past the portal), the
+      // figure shrinks steadily and fades late, so it is seen going in.
       const float u = std::min(1.f, portalTime_ / drawInSeconds);
-      const float e = u * u;  // eases in: the portal pulls harder as the runner nears it
+      const float pull = 1 - (1 - u) * (1 - u);
       Transform& t = visual_->transform();
       const Vector3 home = t.parent() ? t.parent()->TransformPoint(visualPosition_) : visualPosition_;
-      t.setPosition(home + (portalCentre_ - home) * e);
-      t.setLocalScale(visualScale_ * (1 - e));
-      for (SpriteRenderer* r : figure_) r->color.a = 1 - u;
+      t.setPosition(home + (portalCentre_ - home) * pull);
+      t.setLocalScale(visualScale_ * (1 - 0.9f * u));
+      for (SpriteRenderer* r : figure_) r->color.a = 1 - u * u * u;
     }
     if (AudioSource* m = music.get(); m && before < musicBack && portalTime_ >= musicBack) m->setVolume(musicVolume_);
   }

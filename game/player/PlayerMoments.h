@@ -34,13 +34,13 @@ class PlayerMoments : public Component {
   Ref<AudioSource> music;
   AudioClip sfx_portal;
 
-  float flashAlpha = 0.6f;
+  float flashAlpha = 0.5f;
   float flashSeconds = 0.3f;
   Color hitColor{1, 0.35f, 0.3f, 1};
   float hitSeconds = 0.45f;
   float shakeAmplitude = 0.3f;
   float shakeSeconds = 0.4f;
-  float drawInSeconds = 0.9f;
+  float drawInSeconds = 0.7f;
   float portalHeight = 1;   // the portal's middle above its root
   float musicDip = 0.3f;    // the music's share while the portal takes the runner in
   float musicBack = 2.3f;   // seconds after the portal: the volume returns before the fanfare
