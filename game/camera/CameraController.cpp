@@ -41,10 +41,11 @@ void CameraController::Start() {
 }
 
 void CameraController::LateUpdate() {
-  // The shake of the last frame comes off first, so the smoothing only ever sees the steady path.
-  if (shakeOffset_ != Vector3{}) {
-    transform().setPosition(transform().position() - shakeOffset_);
-    shakeOffset_ = {};
+  // The shake of the last frame comes off first (back to the very position it was added to), so
+  // the smoothing only ever sees the steady path.
+  if (shaken_) {
+    transform().setPosition(shakeBase_);
+    shaken_ = false;
   }
   SceneObject* target = playerTarget.get();
   if (target && isFollow) {
@@ -70,8 +71,9 @@ void CameraController::ApplyShake() {
   if (shakeLeft_ <= 0) return;
   const float t = shakeLength_ - shakeLeft_;
   const float fade = shakeAmplitude_ * shakeLeft_ / shakeLength_;
-  shakeOffset_ = {fade * std::sin(t * 71.f), fade * 0.8f * std::sin(t * 53.f + 1.3f), 0};
-  transform().setPosition(transform().position() + shakeOffset_);
+  shakeBase_ = transform().position();
+  shaken_ = true;
+  transform().setPosition(shakeBase_ + Vector3{fade * std::sin(t * 71.f), fade * 0.8f * std::sin(t * 53.f + 1.3f), 0});
 }
 
 CameraSettings CameraController::SetCameraSettings(Vector3 playerPos) {

@@ -82,7 +82,8 @@ class CameraController : public Component {
   float lead_ = 0;
   bool leadStarted_ = false;
   float shakeAmplitude_ = 0, shakeLength_ = 0, shakeLeft_ = 0;
-  Vector3 shakeOffset_{};
+  bool shaken_ = false;
+  Vector3 shakeBase_{};
 };
 
 }  // namespace bv

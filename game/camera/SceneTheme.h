@@ -34,7 +34,7 @@ class SceneTheme : public Component {
  public:
   LevelThemeName theme = LevelThemeName::meadow;
   std::vector<SpriteSwap> swaps;
-  std::vector<Ref<SceneObject>> scenery;  // scene objects repainted with the level
+  std::vector<Ref<SceneObject>> scenery;   // scene objects repainted with the level
   Color backgroundColor = Color::White();  // the camera's clear colour; white leaves it
   // Renderers the last Apply repainted.
   int repainted = 0;

@@ -41,9 +41,9 @@ class PlayerMoments : public Component {
   float shakeAmplitude = 0.3f;
   float shakeSeconds = 0.4f;
   float drawInSeconds = 0.7f;
-  float portalHeight = 1;   // the portal's middle above its root
-  float musicDip = 0.3f;    // the music's share while the portal takes the runner in
-  float musicBack = 2.3f;   // seconds after the portal: the volume returns before the fanfare
+  float portalHeight = 1;  // the portal's middle above its root
+  float musicDip = 0.3f;   // the music's share while the portal takes the runner in
+  float musicBack = 2.3f;  // seconds after the portal: the volume returns before the fanfare
 
   void Start() override;
   void LateUpdate() override;

@@ -45,7 +45,8 @@ float ButtonsTop(World& world, UiSystem& ui) {
   for (const char* name : {"left_button", "right_button", "jump_button"}) {
     SceneObject* button = ui.FindElement(world, name);
     EXPECT_NE(button, nullptr) << name;
-    if (const UiRect* rect = button ? button->GetComponent<UiRect>() : nullptr) top = std::min(top, rect->screenRect().y);
+    if (const UiRect* rect = button ? button->GetComponent<UiRect>() : nullptr)
+      top = std::min(top, rect->screenRect().y);
   }
   return top;
 }
@@ -113,7 +114,8 @@ TEST_P(CameraBandTest, TheReplayKeepsTheCharacterAndTheGroundAheadInView) {
       // what a runner on that ground needs to see.
       // Spikes under a bridge or a ledge ahead stay hidden by it.
       const float tips = at.y + 0.45f;
-      if (!player->isOnGround || std::fabs(vx) <= 4 || ahead <= 2 || ahead >= kSpikeWarning || feet.y - at.y > kDeadlyDrop)
+      if (!player->isOnGround || std::fabs(vx) <= 4 || ahead <= 2 || ahead >= kSpikeWarning ||
+          feet.y - at.y > kDeadlyDrop)
         continue;
       if (runtime->physics().Raycast({at.x, feet.y + 0.5f}, {0, -1}, feet.y - tips, ground)) continue;
       if (tips < view.min.y || tips > view.max.y)

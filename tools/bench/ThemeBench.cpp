@@ -31,7 +31,8 @@ void BM_LevelFrameDraw(benchmark::State& state) {
   char name[32];
   std::snprintf(name, sizeof name, "level%02d.json", level + 1);
   std::string error;
-  auto script = bv::InputScript::Load((fs::path(BRENVOLT_SOURCE_CONTENT).parent_path() / "tests/replays" / name).string(), error);
+  auto script =
+      bv::InputScript::Load((fs::path(BRENVOLT_SOURCE_CONTENT).parent_path() / "tests/replays" / name).string(), error);
   bv::app::RuntimeOptions options;
   options.contentRoot = BRENVOLT_SOURCE_CONTENT;
   options.headless = true;
@@ -59,7 +60,7 @@ void BM_LevelFrameDraw(benchmark::State& state) {
     return;
   }
   runtime->renderer().setBackend(backend.get());
-  world.Frame(0);  // the first draw reads and rasterises the images; keep it out of the timing
+  world.Frame(0);                       // the first draw reads and rasterises the images; keep it out of the timing
   for (auto _ : state) world.Frame(0);  // a zero-length frame draws without moving anything
 }
 BENCHMARK(BM_LevelFrameDraw)

@@ -50,7 +50,8 @@ std::vector<Level> FindLevels(const fs::path& content, const fs::path& replays, 
     std::smatch m;
     const std::string file = entry.path().filename().string();
     if (!std::regex_match(file, m, pattern)) continue;
-    Level level{entry.path().stem().string(), std::stoi(m[1]) - 1, replays / (entry.path().stem().string() + ".json"), {}};
+    Level level{
+        entry.path().stem().string(), std::stoi(m[1]) - 1, replays / (entry.path().stem().string() + ".json"), {}};
     if ((only < 0 || only == level.index) && fs::exists(level.replay)) out.push_back(level);
   }
   std::sort(out.begin(), out.end(), [](const Level& a, const Level& b) { return a.index < b.index; });
