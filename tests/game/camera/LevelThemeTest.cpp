@@ -28,7 +28,8 @@ class LevelThemeTest : public ::testing::Test {
   LevelThemeTest() : library(files.root()), world(log) {
     world.Provide(&library);
     world.Provide(&sprites);
-    for (const char* name : {"grass", "sand", "sky", "dusk", "cloud"}) files.Write(std::string("sprites/") + name + ".svg", kSquare);
+    for (const char* name : {"grass", "sand", "sky", "dusk", "cloud"})
+      files.Write(std::string("sprites/") + name + ".svg", kSquare);
     files.Write("prefabs/Ground.json", R"({"name": "Ground", "children": [
       {"name": "Top", "components": [{"type": "SpriteRenderer", "settings": {"sprite": "sprites/grass.svg"}}]},
       {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "settings": {"sprite": "sprites/grass.svg"}}]}]})");
@@ -36,16 +37,17 @@ class LevelThemeTest : public ::testing::Test {
 
   // A map with one Ground and the given map properties.
   TiledMap Read(json properties) {
-    json map = {{"width", 10},
-                {"height", 5},
-                {"tilewidth", 32},
-                {"tileheight", 32},
-                {"orientation", "orthogonal"},
-                {"properties", properties},
-                {"layers",
-                 {{{"name", "Objects"},
-                   {"type", "objectgroup"},
-                   {"objects", {{{"id", 1}, {"type", "Ground"}, {"x", 0}, {"y", 160}, {"width", 128}, {"height", 32}}}}}}}};
+    json map = {
+        {"width", 10},
+        {"height", 5},
+        {"tilewidth", 32},
+        {"tileheight", 32},
+        {"orientation", "orthogonal"},
+        {"properties", properties},
+        {"layers",
+         {{{"name", "Objects"},
+           {"type", "objectgroup"},
+           {"objects", {{{"id", 1}, {"type", "Ground"}, {"x", 0}, {"y", 160}, {"width", 128}, {"height", 32}}}}}}}};
     return TiledMapReader(library).Read("levels/test.tmj", map);
   }
   static json Theme(json value, const char* type = "string") {
@@ -93,7 +95,8 @@ TEST_F(LevelThemeTest, TheMapPropertyPicksTheLookAndABadOneIsAContentError) {
 
   TiledMap wrongType = Read(Theme(3, "int"));
   ASSERT_FALSE(wrongType.ok());
-  EXPECT_EQ(wrongType.errors.front(), "content/levels/test.tmj: map: property 'theme': expected a string (meadow, desert or snow)");
+  EXPECT_EQ(wrongType.errors.front(),
+            "content/levels/test.tmj: map: property 'theme': expected a string (meadow, desert or snow)");
 
   TiledMap misspelt = Read(Theme("dessert"));
   ASSERT_TRUE(misspelt.ok()) << misspelt.error();  // the value is checked when the level builds
