@@ -1,14 +1,13 @@
 #include "game/camera/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "game/camera/SmoothDamp.h"
-#include "platform/core/World.h"
-
-// The player controller is written alongside this camera; until its header lands the camera
-// builds without it and keeps the resting view size.
 #include "game/player/PlayerMovement.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace bv {
 
@@ -23,6 +22,15 @@ void CameraController::Describe(TypeBuilder<CameraController>& t) {
   t.Field("minCamSize", &CameraController::minCamSize);
   t.Field("isFollow", &CameraController::isFollow);
   t.Field("velocity", &CameraController::velocity);
+  t.Field("verticalDeadZone", &CameraController::verticalDeadZone);
+  t.Field("lookAhead", &CameraController::lookAhead);
+  t.Field("lookAheadSpeed", &CameraController::lookAheadSpeed);
+  t.Field("feetLowest", &CameraController::feetLowest);
+  t.Field("headHighest", &CameraController::headHighest);
+  t.Field("targetHeight", &CameraController::targetHeight);
+  t.Field("groundProbe", &CameraController::groundProbe);
+  t.Field("groundProbeDepth", &CameraController::groundProbeDepth);
+  t.Field("groundMask", &CameraController::groundMask);
 }
 
 void CameraController::Awake() { cam = GetComponent<Camera>(); }
@@ -33,22 +41,49 @@ void CameraController::Start() {
 }
 
 void CameraController::LateUpdate() {
+  // The shake of the last frame comes off first (back to the very position it was added to), so
+  // the smoothing only ever sees the steady path.
+  if (shaken_) {
+    transform().setPosition(shakeBase_);
+    shaken_ = false;
+  }
   SceneObject* target = playerTarget.get();
-  if (!target || !isFollow) return;
-  movement = target->GetComponent<PlayerMovement>();
-  cameraSettings = SetCameraSettings(target->transform().position());
-  ApplyCameraSettings(cameraSettings);
+  if (target && isFollow) {
+    movement = target->GetComponent<PlayerMovement>();
+    cameraSettings = SetCameraSettings(target->transform().position());
+    ApplyCameraSettings(cameraSettings);
+  }
+  ApplyShake();
+}
+
+void CameraController::Shake(float amplitude, float seconds) {
+  if (!(amplitude > 0) || !(seconds > 0)) return;
+  shakeAmplitude_ = amplitude;
+  shakeLength_ = seconds;
+  shakeLeft_ = seconds;
+}
+
+// Two sines of unrelated rates, fading linearly: a wobble that looks random but draws nothing
+// from the world's random numbers, which the game's own draws depend on.
+void CameraController::ApplyShake() {
+  if (shakeLeft_ <= 0) return;
+  shakeLeft_ -= time().deltaTime();
+  if (shakeLeft_ <= 0) return;
+  const float t = shakeLength_ - shakeLeft_;
+  const float fade = shakeAmplitude_ * shakeLeft_ / shakeLength_;
+  shakeBase_ = transform().position();
+  shaken_ = true;
+  transform().setPosition(shakeBase_ + Vector3{fade * std::sin(t * 71.f), fade * 0.8f * std::sin(t * 53.f + 1.3f), 0});
 }
 
 CameraSettings CameraController::SetCameraSettings(Vector3 playerPos) {
-  const Vector3 goal{playerPos.x + finalOffset.x, playerPos.y + finalOffset.y, finalOffset.z + kDepth};
+  const float size0 = cam ? cam->orthographicSize : cameraSettings.cameraSize;
+  const Vector3 goal{playerPos.x + finalOffset.x + Lead(),
+                     std::min(GroundReference(playerPos.y) + finalOffset.y, LowestViewCentre(playerPos, size0)),
+                     finalOffset.z + kDepth};
   CameraSettings next;
   next.cameraPosition = SmoothDamp(transform().position(), goal, velocity, dampTime,
                                    std::numeric_limits<float>::infinity(), time().deltaTime());
-  if (next.cameraPosition.y < minHeight) {
-    next.cameraPosition.y = minHeight;
-    velocity.y = 0;
-  }
 
   const float wanted = ZoomIn() ? maxCamSize : minCamSize;
   const float size = cam ? cam->orthographicSize : cameraSettings.cameraSize;
@@ -56,7 +91,76 @@ CameraSettings CameraController::SetCameraSettings(Vector3 playerPos) {
     next.cameraSize = wanted;
   else
     next.cameraSize = wanted >= size ? size + kSizeStep : size - kSizeStep;
+
+  // The screen bounds, feet last: a view too small for both keeps the ground in sight.
+  float& y = next.cameraPosition.y;
+  const float view = 2 * next.cameraSize;
+  if (headHighest < 1) {
+    const float lowest = playerPos.y + targetHeight + next.cameraSize - headHighest * view;
+    if (y < lowest) {
+      y = lowest;
+      velocity.y = 0;
+    }
+  }
+  if (feetLowest > 0) {
+    const float highest = playerPos.y + next.cameraSize - feetLowest * view;
+    if (y > highest) {
+      y = highest;
+      velocity.y = 0;
+    }
+  }
+  if (y < minHeight) {
+    y = minHeight;
+    velocity.y = 0;
+  }
   return next;
+}
+
+// The height the view centres on before the offset: the last ground while the character is within
+// the dead zone above it, else the character itself.
+float CameraController::GroundReference(float playerY) const {
+  const PlayerMovement* m = movement.get();
+  if (verticalDeadZone <= 0 || !m || m->isDead) return playerY;
+  const float ground = m->lastGroundPosition.y;
+  if (playerY < ground) return playerY;
+  if (playerY > ground + verticalDeadZone) return playerY - verticalDeadZone;
+  return ground;
+}
+
+// A view centre low enough to show the ground found ahead with a little margin; infinity when
+// nothing ahead needs it. The probes start from the last ground (or the character, when it has
+// dropped below it), so a hop over the edge or a step down keeps the drop in view.
+float CameraController::LowestViewCentre(Vector3 playerPos, float size) const {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  const PlayerMovement* m = movement.get();
+  const PhysicsWorld* physics = world().Service<PhysicsWorld>();
+  if (groundProbe <= 0 || !m || !physics || m->isDead) return kNone;
+  const float ground = std::min(m->lastGroundPosition.y, playerPos.y);
+  constexpr float kAbove = 0.5f, kMargin = 0.3f;
+  const float facing = m->direction < 0 ? -1.f : 1.f;
+  float lowest = kNone;
+  for (float ahead : {groundProbe * 0.5f, groundProbe}) {
+    const Vector2 from{playerPos.x + facing * ahead, ground + kAbove};
+    const RaycastHit hit = physics->Raycast(from, {0, -1}, groundProbeDepth + kAbove, groundMask);
+    lowest = std::min(lowest, hit ? hit.point.y : ground - groundProbeDepth);
+  }
+  return lowest - kMargin + size;
+}
+
+float CameraController::Lead() {
+  if (lookAhead == 0) return 0;
+  const PlayerMovement* m = movement.get();
+  const float wanted = lookAhead * static_cast<float>(m && m->direction < 0 ? -1 : 1);
+  if (!leadStarted_) {
+    leadStarted_ = true;
+    lead_ = wanted;
+  }
+  const float step = lookAheadSpeed * time().deltaTime();
+  if (std::fabs(wanted - lead_) <= step)
+    lead_ = wanted;
+  else
+    lead_ += wanted > lead_ ? step : -step;
+  return lead_;
 }
 
 void CameraController::ApplyCameraSettings(CameraSettings settings) {

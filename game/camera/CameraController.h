@@ -3,11 +3,17 @@
 // plus `finalOffset` and steps its orthographic size toward the running or the resting view.
 // `isFollow` is flipped from outside (death, revival, GameManager); while it is off the camera
 // holds still, size and smoothing state included.
+//
+// Framing of our own, all off at their defaults: a vertical dead zone measured from the ground
+// the character last stood on (hops do not lift the view), a look-ahead toward the way it faces,
+// and hard bounds on where its feet and head may appear on screen (so the ground it runs on stays
+// above the thumb buttons). A shake adds a short wobble on top without entering the smoothing.
 #include <limits>
 
 #include "game/camera/CameraSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
 
 namespace bv {
@@ -34,6 +40,30 @@ class CameraController : public Component {
   Ref<PlayerMovement> movement;
   Vector3 velocity{};
 
+  // How far above the last ground the character may rise before the view rises with it; the
+  // view follows at once when the character drops below that ground. 0: every height is followed.
+  float verticalDeadZone = 0;
+  // Units the view leads toward the facing direction, and how fast (units per second) the lead
+  // swings across when the character turns.
+  float lookAhead = 0;
+  float lookAheadSpeed = 6;
+  // Screen bounds as fractions of the view's height from its bottom edge: the feet are never drawn
+  // below `feetLowest`, the top of a `targetHeight`-tall character never above `headHighest`.
+  // 0 and 1 leave the view unbounded.
+  float feetLowest = 0;
+  float headHighest = 1;
+  float targetHeight = 1.8f;
+  // Looking down into a drop ahead: rays down from `groundProbe` and half that ahead of the
+  // character (in its facing direction) look for `groundMask` colliders up to `groundProbeDepth`
+  // below its feet; when the ground there is far below, the view lowers so that the drop (and the
+  // spikes at its bottom) shows before the character gets there. 0: no probing.
+  float groundProbe = 0;
+  float groundProbeDepth = 8;
+  LayerMask groundMask = LayerMask::Everything();
+
+  // A wobble of `amplitude` units that dies away over `seconds`; a new shake replaces one running.
+  void Shake(float amplitude, float seconds);
+
   // The next position and size for a player character at playerPos; only `velocity` changes.
   CameraSettings SetCameraSettings(Vector3 playerPos);
   void ApplyCameraSettings(CameraSettings settings);
@@ -44,6 +74,16 @@ class CameraController : public Component {
 
  private:
   bool ZoomIn() const;
+  float GroundReference(float playerY) const;
+  float LowestViewCentre(Vector3 playerPos, float size) const;
+  float Lead();
+  void ApplyShake();
+
+  float lead_ = 0;
+  bool leadStarted_ = false;
+  float shakeAmplitude_ = 0, shakeLength_ = 0, shakeLeft_ = 0;
+  bool shaken_ = false;
+  Vector3 shakeBase_{};
 };
 
 }  // namespace bv

@@ -21,6 +21,8 @@ using json = nlohmann::json;
 constexpr const char* kKeepPrefabSize = "keepPrefabSize";
 constexpr const char* kPath = "path";
 constexpr const char* kLocalPath = "localPath";
+// The reserved map property: the level's look.
+constexpr const char* kTheme = "theme";
 
 struct Entry {
   const json* object;
@@ -615,7 +617,18 @@ void Reader::Run(const json& document) {
   root.place = "map";
   std::vector<Property> mapProps = ReadProperties(document, "map");
   GatherListItems(mapProps, "map");
-  for (const Property& p : mapProps) Override(root, nullptr, p.name, p.value, "map");
+  for (const Property& p : mapProps) {
+    // "theme" is the one map property without a dot: the level's look, read by the game's
+    // LevelTheme (so a map without it keeps the scene's own look).
+    if (p.name == kTheme) {
+      if (!p.value.is_string())
+        Error("map: property 'theme'", "expected a string (meadow, desert or snow)");
+      else
+        Override(root, nullptr, "LevelTheme.theme", p.value, "map");
+      continue;
+    }
+    Override(root, nullptr, p.name, p.value, "map");
+  }
 
   root.children.resize(entries_.size());
   map_.objects.resize(entries_.size());

@@ -431,14 +431,20 @@ def monkeybar_post():
     return svg(w, h, body)
 
 
-def climb_vines():
-    # A vine that tiles vertically: the stem leaves the bottom where it enters the top.
-    w, h = 60, 100
-    stem = "M30 0 C 18 20, 42 30, 30 50 C 18 70, 42 80, 30 100"
-    body = [path(stem, stroke=P["grass_dark"], stroke_width=7), path(stem, stroke=P["grass"], stroke_width=4)]
-    for x, y, turn in ((16, 18, -30), (45, 40, 30), (15, 68, -30), (45, 90, 30)):
-        body.append(group([ellipse(x, y, 11, 6, P["tree"]), ellipse(x - 1, y - 1, 7, 3, P["tree_hi"])],
+def climb_wall():
+    """The climbable face: two vines that weave up the whole wall (tiling vertically: each leaves
+    the bottom where it enters the top) with chunky hand holds between them. 100x100."""
+    w, h = 100, 100
+    body = []
+    for x0, k in ((26, 1), (74, -1)):
+        stem = (f"M{x0} 0 C {x0 + 16 * k} 25, {x0 - 16 * k} 25, {x0} 50 C {x0 + 16 * k} 75, {x0 - 16 * k} 75, {x0} 100")
+        body += [path(stem, stroke=P["grass_dark"], stroke_width=9), path(stem, stroke=P["grass"], stroke_width=5)]
+    for x, y, turn in ((10, 14, -35), (40, 36, 30), (12, 66, -35), (42, 88, 30), (60, 12, -30), (90, 38, 35),
+                       (58, 62, -30), (88, 86, 35)):
+        body.append(group([ellipse(x, y, 12, 6.5, P["tree"]), ellipse(x - 1, y - 1, 7.5, 3.2, P["tree_hi"])],
                           transform=f"rotate({turn} {x} {y})"))
+    for y, fill, dark in ((25, P["paint"], P["paint_dark"]), (75, P["gold"], P["gold_dark"])):
+        body += [ellipse(50, y + 3, 15, 11, dark), ellipse(50, y, 14, 10, fill), ellipse(45, y - 4, 6, 3, P["white"], opacity=0.5)]
     return svg(w, h, body)
 
 
@@ -982,6 +988,188 @@ def part_foot(o):
     return svg(w, h, body)
 
 
+# ---------------------------------------------------------------- level themes
+#
+# Desert dusk and snowy peaks repaint the meadow: their own sky and two hill layers, and the same
+# ground, wall and deck shapes drawn from a palette of their own, at the meadow sprites' sizes (a
+# theme swaps sprites in place, so sizes must match).
+
+DESERT = {
+    "sky_top": "#3a2a6b", "sky_mid": "#c0587a", "sky_low": "#ffb26b", "sun": "#ffe2a0", "sun_core": "#fff6dc",
+    "grass": "#f0c27a", "grass_hi": "#ffe0a8", "grass_dark": "#c98f4a",
+    "soil": "#c46f45", "soil_dark": "#9a4f33", "soil_hi": "#dc8c5c",
+    "stone": "#d99a62", "stone_hi": "#f2bd86", "stone_dark": "#a8683f", "mortar": "#7d4a32",
+    "cap": "#f0c890", "cap_hi": "#ffe6bf",
+    "wood": "#c99a6a", "wood_hi": "#e4bd8e", "wood_dark": "#8f6545", "wood_line": "#5e3f2a",
+}
+
+SNOW = {
+    "sky_top": "#6f9fd8", "sky_mid": "#b5d3f0", "sky_low": "#eef6ff",
+    "grass": "#f4f9ff", "grass_hi": "#ffffff", "grass_dark": "#b9cde6",
+    "soil": "#6d6a80", "soil_dark": "#4f4d62", "soil_hi": "#8a88a0",
+    "stone": "#a9b9cc", "stone_hi": "#d6e2ee", "stone_dark": "#7d8ea3", "mortar": "#56637a",
+    "cap": "#f4f9ff", "cap_hi": "#ffffff",
+    "wood": "#b07a4e", "wood_hi": "#cf9a6c", "wood_dark": "#7c5134", "wood_line": "#4e3220",
+}
+
+
+def themed(palette, fn, *args):
+    """fn drawn with some of the palette's colours replaced."""
+    saved = dict(P)
+    P.update(palette)
+    try:
+        return fn(*args)
+    finally:
+        P.clear()
+        P.update(saved)
+
+
+def desert_sky():
+    w, h = 1920, 1080
+    g = linear("s", [(0, P["sky_top"]), (0.5, P["sky_mid"]), (0.85, P["sky_low"]), (1, "#ffd49a")], 0, 0, 0, h)
+    sun = radial("sun", [(0, P["sun_core"]), (0.45, P["sun"]), (1, P["sky_low"], 0)], 1380, 600, 260)
+    body = [rect(0, 0, w, h, "url(#s)"), circle(1380, 600, 260, "url(#sun)"), circle(1380, 600, 110, P["sun"]),
+            circle(1380, 600, 92, P["sun_core"])]
+    for y, x0, x1 in ((560, 120, 620), (610, 260, 820), (380, 1500, 1880), (430, 1600, 1820)):  # thin dusk streaks
+        body.append(rect(x0, y, x1 - x0, 10, "#f7a3a8", rx=5, opacity=0.55))
+    return svg(w, h, body, [g, sun])
+
+
+def desert_far():
+    """Flat-topped mesas in the dusk haze."""
+    w, h = 2048, 512
+    body = []
+    for layer, (base, fill, mesas) in enumerate([
+            (330, "url(#b)", [(80, 380, 170), (700, 1040, 120), (1420, 1700, 200)]),
+            (380, "url(#f)", [(300, 560, 250), (1100, 1300, 230), (1800, 2048, 270), (-248, 0, 270)])]):
+        d = f"M0 {base}"
+        for x0, x1, top in mesas:
+            d += f" L{x0} {base} L{x0 + 30} {top + 20} L{x0 + 40} {top} L{x1 - 40} {top} L{x1 - 30} {top + 20} L{x1} {base}"
+        d += f" L{w} {base} L{w} {h} L0 {h} Z"
+        body.append(path(d, fill))
+    defs = [linear("b", [(0, "#b86a8a"), (1, "#e3a08a")], 0, 150, 0, h),
+            linear("f", [(0, "#9a4f6e"), (1, "#cf8070")], 0, 220, 0, h)]
+    return svg(w, h, body, defs)
+
+
+def cactus(x, y, s):
+    c, hi = "#4f8a4a", "#6fae5e"
+    return [capsule(x, y - 90 * s, y, 11 * s, c), capsule(x - 24 * s, y - 62 * s, y - 40 * s, 7 * s, c),
+            rect(x - 24 * s, y - 42 * s, 24 * s, 10 * s, c, rx=5 * s), capsule(x + 22 * s, y - 74 * s, y - 50 * s, 7 * s, c),
+            rect(x, y - 52 * s, 22 * s, 10 * s, c, rx=5 * s), rect(x - 4 * s, y - 96 * s, 4 * s, 90 * s, hi, rx=2 * s)]
+
+
+def desert_near():
+    """Dunes with cacti."""
+    w, h = 2048, 512
+    top = waves(w, 320, [(2, 50, 0.4), (3, 30, 2.0), (7, 8, 0.9)])
+    curve = periodic_curve(top, w, 32)
+    body = [path(curve + f" L{w} {h} L0 {h} Z", "url(#n)")]
+    for x, s in [(200, 1.0), (640, 0.8), (1100, 1.15), (1500, 0.85), (1850, 1.0)]:
+        body += cactus(x, top(x) + 8, s)
+    body.append(path(curve, stroke="#ffcf8f", stroke_width=8, stroke_linejoin="round"))
+    defs = [linear("n", [(0, "#e89a5a"), (1, "#b8603e")], 0, 240, 0, h)]
+    return svg(w, h, body, defs)
+
+
+def snow_sky():
+    w, h = 1920, 1080
+    g = linear("s", [(0, P["sky_top"]), (0.6, P["sky_mid"]), (1, P["sky_low"])], 0, 0, 0, h)
+    return svg(w, h, [rect(0, 0, w, h, "url(#s)")], [g])
+
+
+def snow_far():
+    """Jagged peaks with snow caps."""
+    w, h = 2048, 512
+    body = []
+    for base, fill, peaks in [(360, "url(#b)", [(0, 200), (260, 90), (560, 170), (820, 60), (1140, 180), (1420, 80),
+                                                 (1720, 150), (2048, 200)]),
+                              (400, "url(#f)", [(0, 300), (180, 190), (420, 280), (700, 160), (980, 290), (1260, 170),
+                                                (1560, 260), (1860, 180), (2048, 300)])]:
+        pts = [(x, y) for x, y in peaks]
+        body.append(polygon([(0, h)] + pts + [(w, h)], fill))
+        for (x0, y0), (x1, y1), (x2, y2) in zip(pts, pts[1:], pts[2:]):
+            if y1 < y0 and y1 < y2:  # a peak: cap it
+                k = 0.28
+                a = (x1 + (x0 - x1) * k, y1 + (y0 - y1) * k)
+                b = (x1 + (x2 - x1) * k, y1 + (y2 - y1) * k)
+                body.append(polygon([(x1, y1), b, (b[0] - 14, b[1] - 6), ((a[0] + b[0]) / 2, a[1] + 4),
+                                     (a[0] + 12, a[1] - 4), a], "#f7fbff"))
+    defs = [linear("b", [(0, "#9db4d6"), (1, "#c7d8ec")], 0, 60, 0, h),
+            linear("f", [(0, "#7f9cc4"), (1, "#aec4e0")], 0, 160, 0, h)]
+    return svg(w, h, body, defs)
+
+
+def pine(x, y, s):
+    out = [rect(x - 5 * s, y - 20 * s, 10 * s, 22 * s, P["trunk"], rx=2 * s)]
+    for k, (wd, top) in enumerate([(46, 20), (36, 48), (26, 74)]):
+        yb = y - top * s
+        out.append(polygon([(x - wd * s, yb), (x, yb - 44 * s), (x + wd * s, yb)], "#2f6f5e"))
+        out.append(polygon([(x - wd * 0.55 * s, yb - 14 * s), (x, yb - 44 * s), (x + wd * 0.3 * s, yb - 20 * s)], "#f4f9ff"))
+    return out
+
+
+def snow_near():
+    w, h = 2048, 512
+    top = waves(w, 310, [(2, 60, 1.3), (5, 22, 0.3), (9, 7, 2.0)])
+    curve = periodic_curve(top, w, 32)
+    body = [path(curve + f" L{w} {h} L0 {h} Z", "url(#n)")]
+    for x, s in [(150, 1.0), (210, 0.7), (640, 1.15), (1000, 0.8), (1070, 1.05), (1480, 0.9), (1800, 1.1),
+                 (1870, 0.75)]:
+        body += pine(x, top(x) + 6, s)
+    body.append(path(curve, stroke="#ffffff", stroke_width=8, stroke_linejoin="round"))
+    defs = [linear("n", [(0, "#e6f0fb"), (1, "#a9c0dc")], 0, 220, 0, h)]
+    return svg(w, h, body, defs)
+
+
+def snow_cap(width):
+    """A soft layer of snow along the top of a deck, with icicles under its front edge."""
+    out = [rect(2, 0, width - 4, 9, "#f4f9ff", rx=4), rect(6, 0, width - 12, 3, "#ffffff", rx=1.5)]
+    for x in range(18, width - 10, 46):
+        out.append(polygon([(x, 30), (x + 6, 30), (x + 3, 42)], "#d6ecff"))
+    return out
+
+
+def platform_snowy():
+    deck = themed(SNOW, platform_wood)
+    head, tail = deck.rsplit("</svg>", 1)
+    return head + "\n".join(snow_cap(300)) + "\n</svg>" + tail
+
+
+def shard():
+    """A four-pointed white glint for bursts; the effect tints it."""
+    w = h = 60
+    body = [polygon(star(30, 30, 28, 8, points=4, turn=-90), "#ffffff"), circle(30, 30, 7, "#ffffff"),
+            polygon(star(30, 30, 14, 4, points=4, turn=-45), "#fff6d8")]
+    return svg(w, h, body)
+
+
+def flash():
+    """A plain white square the camera stretches over the screen for a hit flash."""
+    return svg(16, 16, [rect(0, 0, 16, 16, "#ffffff")])
+
+
+def themed_sprites():
+    s = {}
+    for name, pal in (("desert", DESERT), ("snow", SNOW)):
+        s[f"tiles/{name}/ground_top.svg"] = themed(pal, ground_grass, 100)
+        s[f"tiles/{name}/ground_top_4x1.svg"] = themed(pal, ground_grass, 400)
+        s[f"tiles/{name}/ground_soil.svg"] = themed(pal, ground_soil)
+        s[f"tiles/{name}/wall_stone.svg"] = themed(pal, wall_stone)
+        s[f"tiles/{name}/wall_stone_top.svg"] = themed(pal, wall_stone_top)
+    s["tiles/desert/platform_wood.svg"] = themed(DESERT, platform_wood)
+    s["tiles/snow/platform_wood.svg"] = platform_snowy()
+    s["background/desert/sky.svg"] = themed(DESERT, desert_sky)
+    s["background/desert/hills_far.svg"] = desert_far()
+    s["background/desert/hills_near.svg"] = desert_near()
+    s["background/snow/sky.svg"] = themed(SNOW, snow_sky)
+    s["background/snow/hills_far.svg"] = snow_far()
+    s["background/snow/hills_near.svg"] = snow_near()
+    s["effects/shard.svg"] = shard()
+    s["effects/flash.svg"] = flash()
+    return s
+
+
 PARTS = [("head", part_head), ("torso", part_torso), ("upperarm", part_upperarm), ("forearm", part_forearm),
          ("thigh", part_thigh), ("shin", part_shin), ("foot", part_foot)]
 
@@ -1002,7 +1190,7 @@ def all_sprites():
         "tiles/monkeybar_bar.svg": monkeybar_bar(),
         "tiles/monkeybar_post.svg": monkeybar_post(),
         "tiles/spikes.svg": spikes(),
-        "tiles/climb_vines.svg": climb_vines(),
+        "tiles/climb_wall.svg": climb_wall(),
         "tiles/bounce_pad.svg": bounce_pad(False),
         "tiles/bounce_pad_pressed.svg": bounce_pad(True),
         "tiles/tile_explosive.svg": tile_explosive(),
@@ -1033,6 +1221,7 @@ def all_sprites():
     for k, outfit in enumerate(OUTFITS):
         for name, fn in PARTS:
             s[f"character/outfit{k}_{name}.svg"] = fn(outfit)
+    s.update(themed_sprites())
     return s
 
 

@@ -510,6 +510,19 @@ def sfx_sand(rng):
     return t
 
 
+def sfx_portal(rng):
+    """The end portal takes the runner in: a rising shimmer that opens into a bright chord."""
+    t = Track(1.6, SFX_RATE)
+    t.add(0, tone(SFX_RATE, 220, 0.7, shape=soft_square(1.4), adsr=(0.05, 0.2, 0.6, 0.3),
+                  vibrato=(0.0, 7.0, 0.02), glide_to=880), 0.5)
+    for i, note in enumerate([79, 83, 86, 91, 95]):
+        t.add(0.05 + i * 0.09, bell(SFX_RATE, midi(note), 0.5), 0.45)
+    for note in (79, 83, 86):
+        t.add(0.55, bell(SFX_RATE, midi(note), 1.0), 0.5)
+    t.add(0.5, noise(rng, 0.9, SFX_RATE, highpass=5000, decay=0.3, attack=0.05), 0.15)
+    return t
+
+
 # file name, maker, peak (effects heard often sit lower), kind. New sounds go at the end: each
 # one's noise is seeded by its place in this list.
 SOUNDS = [
@@ -531,6 +544,7 @@ SOUNDS = [
     ("explosion", sfx_explosion, 0.85, "sfx"),
     ("arrow_shot", sfx_arrow_shot, 0.6, "sfx"),
     ("sand", sfx_sand, 0.6, "sfx"),
+    ("portal", sfx_portal, 0.7, "sfx"),
 ]
 
 

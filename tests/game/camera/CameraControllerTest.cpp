@@ -200,3 +200,97 @@ TEST_F(CameraControllerTest, SettingsBindFromContentObject) {
 
 }  // namespace
 }  // namespace bv
+
+namespace bv {
+namespace {
+
+// The framing of our own: a view that stays on the last ground through hops, leads the way the
+// character faces, keeps the feet and head inside screen bounds, and shakes without drifting.
+class CameraFramingTest : public CameraControllerTest {
+ protected:
+  void SetUp() override {
+    CameraControllerTest::SetUp();
+    player->SetActive(false);  // only its flags are read; keep the controller itself from running
+    movement = player->AddComponent<PlayerMovement>();
+    controller->finalOffset = {0, 1, 0};
+    controller->minCamSize = controller->maxCamSize = 5;
+    world.Frame(0);
+  }
+  PlayerMovement* movement = nullptr;
+};
+
+TEST_F(CameraFramingTest, TheViewStaysOnTheLastGroundUntilTheCharacterLeavesTheDeadZone) {
+  controller->verticalDeadZone = 4;
+  movement->lastGroundPosition = {0, 2, 0};
+  struct Case {
+    float playerY;
+    float cameraY;  // settled
+  };
+  const Case cases[] = {
+      {2.0f, 3},   // standing: the ground plus the offset
+      {3.2f, 3},   // a hop
+      {5.9f, 3},   // a held jump, still inside the zone
+      {8.0f, 5},   // higher than the zone: followed, the zone's height below
+      {-1.0f, 0},  // dropped below its ground: followed at once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playerY);
+    player->transform().setPosition({0, c.playerY, 0});
+    Frames(600);
+    EXPECT_NEAR(cameraPosition().y, c.cameraY, 1e-2);
+  }
+  movement->isDead = true;  // a dead character is followed wherever it goes
+  player->transform().setPosition({0, 3.2f, 0});
+  Frames(600);
+  EXPECT_NEAR(cameraPosition().y, 4.2f, 1e-2);
+}
+
+TEST_F(CameraFramingTest, TheViewLeadsTheFacingWayAndSwingsAtItsOwnPace) {
+  controller->lookAhead = 3;
+  controller->lookAheadSpeed = 6;  // 6 units across takes a second
+  Frames(600);
+  EXPECT_NEAR(cameraPosition().x, 3, 1e-2);
+  movement->direction = -1;
+  Frames(30);
+  EXPECT_GT(cameraPosition().x, -0.5f);  // half way through the swing: no jump across
+  Frames(600);
+  EXPECT_NEAR(cameraPosition().x, -3, 1e-2);
+}
+
+TEST_F(CameraFramingTest, ScreenBoundsHoldAtOnceWhateverTheSmoothing) {
+  controller->feetLowest = 0.3f;   // feet at least 3 units above the bottom of a 10-unit view
+  controller->headHighest = 0.9f;  // a 1.8 tall head no higher than 1 unit under the top
+  controller->dampTime = 5;        // a slow camera: the bounds must not wait for it
+  // Far below, the feet bound pulls the view down with the character; far above, the head bound
+  // pulls it up; both in the very first frame.
+  for (float playerY : {-20.f, 20.f, 0.f}) {
+    player->transform().setPosition({0, playerY, 0});
+    Frames(1);
+    const float bottom = cameraPosition().y - 5;
+    EXPECT_GE(playerY - bottom, 3 - 1e-3) << playerY;
+    EXPECT_LE(playerY + 1.8f - bottom, 9 + 1e-3) << playerY;
+  }
+}
+
+TEST_F(CameraFramingTest, AShakeWobblesAndLeavesTheCameraWhereItWouldBe) {
+  Frames(600);
+  const Vector3 steady = cameraPosition();
+  controller->Shake(0.3f, 0.4f);
+  float furthest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    furthest = std::max(furthest, (cameraPosition() - steady).Length());
+  }
+  EXPECT_GT(furthest, 0.05f);
+  EXPECT_LE(furthest, 0.3f * 1.3f);
+  Frames(10);
+  EXPECT_EQ(cameraPosition(), steady);
+
+  controller->isFollow = false;  // held: a shake still ends exactly where the camera was held
+  controller->Shake(0.3f, 0.2f);
+  Frames(30);
+  EXPECT_EQ(cameraPosition(), steady);
+}
+
+}  // namespace
+}  // namespace bv
