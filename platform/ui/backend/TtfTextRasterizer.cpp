@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/ContentFiles.h"
+
 namespace bv {
 namespace {
 constexpr size_t kMaxOpenFonts = 24;  // sizes in use at once; more means sizes that animate
@@ -34,7 +36,18 @@ TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, std::string* error) 
   }
   if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
   std::string path = folder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  // One read per weight through the content files, kept for the rasteriser's life: SDL_ttf reads
+  // glyphs from these bytes for as long as any size of the font is open.
+  std::string& bytes = fontBytes_[bold ? 1 : 0];
+  if (bytes.empty()) {
+    std::string why;
+    if (ContentFiles::Read(path, bytes, why) != ContentFiles::ReadResult::Ok) {
+      bytes.clear();
+      if (error) *error = "cannot open the font " + path + ": " + why;
+      return nullptr;
+    }
+  }
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
   if (!font) {
     if (error) *error = "cannot open the font " + path + ": " + TTF_GetError();
     return nullptr;

@@ -29,7 +29,8 @@ class TtfTextRasterizer final : public TextRasterizer {
   std::string folder_;
   bool started_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::string text_;  // NUL-terminated copy for SDL_ttf
+  std::string fontBytes_[2];  // regular, bold
+  std::string text_;          // NUL-terminated copy for SDL_ttf
 };
 
 }  // namespace bv
