@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/ContentFiles.h"
+
 namespace bv::app {
 namespace fs = std::filesystem;
 
@@ -16,6 +18,15 @@ bool IsReadableDir(const fs::path& p) {
 }  // namespace
 
 std::string FindContentRoot(const std::string& requested, const std::string& executablePath) {
+  // SDL's packaged assets hold no folders to test: the build list stands for the content.
+  auto packaged = [](const std::string& root) {
+    std::string list;
+    return ContentFiles::Resolve(root, "scenes/build.json", list) && ContentFiles::IsFile(list) ? root : "";
+  };
+  if (ContentFiles::IsPackaged(requested)) return packaged(requested);
+#ifdef __ANDROID__
+  if (requested.empty()) return packaged(std::string(ContentFiles::kPackagedPrefix));
+#endif
   if (!requested.empty()) return IsReadableDir(requested) ? fs::absolute(requested).lexically_normal().string() : "";
   std::error_code ec;
   fs::path exe = fs::canonical(executablePath, ec);

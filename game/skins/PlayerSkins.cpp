@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 
@@ -108,7 +109,11 @@ PlayerSkinsHandle PlayerSkins::Load(const std::string& path, BindContext& ctx) {
   }
   nlohmann::json document;
   std::string message;
-  const std::string full = (std::filesystem::path(ctx.contentRoot()) / normal).string();
+  std::string full;
+  if (!ContentFiles::Resolve(ctx.contentRoot(), normal, full)) {
+    ctx.Error("outfit catalogue '" + path + "' is not a path inside the content folder");
+    return nullptr;
+  }
   if (JsonFile::Read(full, document, message) != JsonFile::Result::Ok) {
     ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);
     return nullptr;

@@ -4,7 +4,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/ContentPath.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/JsonInput.h"
 
 namespace bv {
@@ -13,7 +13,7 @@ namespace {
 // The file a path names, also the cache key; ReadJson refuses one outside the content folder.
 std::string FullPath(const std::string& root, const std::string& path) {
   std::string full;
-  return ContentPath::Resolve(root, path, full) ? full : root + "/" + path;
+  return ContentFiles::Resolve(root, path, full) ? full : root + "/" + path;
 }
 
 bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& out, std::string& error) {
@@ -22,20 +22,20 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
     return false;
   }
   std::string full, why;
-  if (!ContentPath::Resolve(root, path, full, &why)) {
+  if (!ContentFiles::Resolve(root, path, full, &why)) {
     error = path + ": " + why;
     return false;
   }
   std::string text;
   std::string message;
-  switch (JsonInput::ReadFile(FullPath(root, path), text, message)) {
-    case JsonInput::ReadResult::Missing:
+  switch (ContentFiles::Read(FullPath(root, path), text, message)) {
+    case ContentFiles::ReadResult::Missing:
       error = path + ": cannot read the file";
       return false;
-    case JsonInput::ReadResult::Refused:
+    case ContentFiles::ReadResult::Refused:
       error = path + ": cannot read the file (" + message + ")";
       return false;
-    case JsonInput::ReadResult::Ok:
+    case ContentFiles::ReadResult::Ok:
       break;
   }
   if (!JsonInput::Parse(text, out, message)) {

@@ -4,9 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
-#include "platform/core/ContentPath.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 
@@ -24,7 +23,10 @@ std::string LowerExtension(const std::filesystem::path& p) {
 AudioClip::AudioClip(std::string_view contentRoot, std::string_view path) {
   auto data = std::make_shared<Data>();
   data->path = std::string(path);
-  data->file = (std::filesystem::path(contentRoot) / std::filesystem::path(path)).lexically_normal().string();
+  // A path that leaves the root is refused by Check before a clip is made; one made without it
+  // still names a file, which the device then fails to read.
+  if (!ContentFiles::Resolve(contentRoot, path, data->file))
+    data->file = (std::filesystem::path(contentRoot) / std::filesystem::path(path)).lexically_normal().string();
   data_ = std::move(data);
 }
 
@@ -39,13 +41,11 @@ std::string AudioClip::Check(std::string_view contentRoot, std::string_view path
   const std::filesystem::path normal = rel.lexically_normal();
   if (normal.empty() || *normal.begin() == "..") return "audio clip " + quoted + " points outside the content folder";
   std::string resolved, why;
-  if (!ContentPath::Resolve(contentRoot, path, resolved, &why))
+  if (!ContentFiles::Resolve(contentRoot, path, resolved, &why))
     return "audio clip " + quoted + " points outside the content folder";
   const std::string ext = LowerExtension(normal);
   if (ext != ".wav" && ext != ".ogg") return "audio clip " + quoted + " is not a .wav or .ogg file";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(contentRoot) / normal, ec))
-    return "audio clip " + quoted + " not found in " + std::string(contentRoot);
+  if (!ContentFiles::IsFile(resolved)) return "audio clip " + quoted + " not found in " + std::string(contentRoot);
   return {};
 }
 

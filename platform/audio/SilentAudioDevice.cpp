@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Assert.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 
@@ -71,12 +70,12 @@ SilentAudioDevice::SilentAudioDevice(int maxVoices) : voices_(static_cast<size_t
 }
 
 ClipId SilentAudioDevice::LoadClip(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text, why;
+  if (ContentFiles::Read(file, text, why) != ContentFiles::ReadResult::Ok) {
     error = "cannot open " + file;
     return kNoClip;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
   double length = 0;
   const bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? OggLength(bytes, length, error)
                                                                                  : WavLength(bytes, length, error);

@@ -4,6 +4,7 @@
 
 #include "platform/content/JsonFile.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 
@@ -26,7 +27,11 @@ std::shared_ptr<AssetHandle> AssetLoader::Load(std::string path, Callback done, 
   auto job = std::make_unique<Job>();
   job->id = nextId_++;
   std::filesystem::path p(path);
-  job->fullPath = p.is_absolute() ? p.string() : (std::filesystem::path(root_) / p).string();
+  // A relative path that leaves the content folder fails like a missing file, with why.
+  if (p.is_absolute())
+    job->fullPath = p.string();
+  else if (!ContentFiles::Resolve(root_, path, job->fullPath, &job->error))
+    job->fullPath.clear();
   waiting_.push_back({job->id, handle, std::move(done), Ref<const Component>(owner), owner != nullptr});
   {
     std::lock_guard lock(mutex_);
@@ -47,7 +52,8 @@ void AssetLoader::Run() {
     queue_.pop_front();
     lock.unlock();
     std::string text;
-    if (reader_(job->fullPath, text, job->error)) job->ok = JsonFile::Parse(text, job->document, job->error);
+    if (!job->fullPath.empty() && reader_(job->fullPath, text, job->error))
+      job->ok = JsonFile::Parse(text, job->document, job->error);
     lock.lock();
     completed_.push_back(std::move(job));
     --inFlight_;

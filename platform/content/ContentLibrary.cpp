@@ -10,6 +10,7 @@
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectCloner.h"
 #include "platform/content/TiledMapReader.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/ContentPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -27,17 +28,15 @@ void Set(std::string* out, std::string message) {
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::string contentRoot) : root_(std::move(contentRoot)) {
-  std::filesystem::path p = std::filesystem::path(root_).lexically_normal();
-  if (!p.has_filename()) p = p.parent_path();
-  rootName_ = p.filename().string();
+  rootName_ = ContentFiles::RootName(root_);
   if (rootName_.empty() || rootName_ == "." || rootName_ == "..") rootName_ = "content";
 }
 
 std::string ContentLibrary::FullPath(std::string_view relativePath) const {
   // Through a symlink out of the folder: a path that names no file, so the load fails as missing.
   std::string full;
-  if (!ContentPath::Resolve(root_, relativePath, full)) return {};
-  return (std::filesystem::path(root_) / std::filesystem::path(relativePath)).string();
+  if (!ContentFiles::Resolve(root_, relativePath, full)) return {};
+  return full;
 }
 
 std::string ContentLibrary::Display(std::string_view relativePath) const {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/JsonInput.h"
 
 namespace bv {
@@ -24,11 +24,9 @@ void ContentSceneLoader::ReadBuildList() {
   std::string message;
   switch (JsonFile::Read(library_.FullPath(listPath), list, message)) {
     case JsonFile::Result::Missing: {
-      std::error_code ec;
-      for (const auto& entry : std::filesystem::directory_iterator(library_.FullPath("scenes"), ec)) {
-        const auto& p = entry.path();
-        if (p.extension() == ".json" && ValidName(p.stem().string()) && entry.is_regular_file(ec))
-          buildScenes_.push_back(p.stem().string());
+      for (const std::string& file : ContentFiles::List(library_.FullPath("scenes"))) {
+        const std::filesystem::path p(file);
+        if (p.extension() == ".json" && ValidName(p.stem().string())) buildScenes_.push_back(p.stem().string());
       }
       std::sort(buildScenes_.begin(), buildScenes_.end());
       return;
@@ -61,8 +59,7 @@ void ContentSceneLoader::ReadBuildList() {
 }
 
 bool ContentSceneLoader::HasScene(std::string_view name) const {
-  std::error_code ec;
-  return ValidName(name) && std::filesystem::is_regular_file(library_.FullPath(ScenePath(name)), ec);
+  return ValidName(name) && ContentFiles::IsFile(library_.FullPath(ScenePath(name)));
 }
 
 bool ContentSceneLoader::Load(World& world, std::string_view name, std::string& error) {

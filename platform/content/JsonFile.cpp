@@ -1,11 +1,12 @@
 #include "platform/content/JsonFile.h"
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/JsonInput.h"
 
 namespace bv {
 
 bool JsonFile::ReadText(const std::string& fullPath, std::string& text, std::string& error) {
-  return JsonInput::ReadFile(fullPath, text, error) == JsonInput::ReadResult::Ok;
+  return ContentFiles::Read(fullPath, text, error) == JsonInput::ReadResult::Ok;
 }
 
 bool JsonFile::Parse(const std::string& text, nlohmann::json& out, std::string& error) {
@@ -16,7 +17,7 @@ bool JsonFile::Parse(const std::string& text, nlohmann::json& out, std::string& 
 
 JsonFile::Result JsonFile::Read(const std::string& fullPath, nlohmann::json& out, std::string& error) {
   std::string text;
-  switch (JsonInput::ReadFile(fullPath, text, error)) {
+  switch (ContentFiles::Read(fullPath, text, error)) {
     case JsonInput::ReadResult::Missing:
       return Result::Missing;
     case JsonInput::ReadResult::Refused:

@@ -6,7 +6,7 @@ namespace bv {
 
 DeviceConfig DeviceConfig::Read(const std::string& contentRoot, Log& log) {
   DeviceConfig config;
-  ConfigReader in(contentRoot + "/config/device.json", log);
+  ConfigReader in = ConfigReader::InContent(contentRoot, "config/device.json", log);
   std::string network = NetworkReachabilityName(config.network);
   in.Choice("network", network, {"none", "carrier", "local"});
   ParseNetworkReachability(network, config.network);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/core/ContentPath.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
@@ -34,7 +34,7 @@ SpriteHandle SpriteLibrary::Load(const std::string& contentRoot, std::string_vie
     if (auto it = requests_.find(Request{contentRoot, path, options}); it != requests_.end()) return it->second;
   }
   std::string file, why;
-  if (!ContentPath::Resolve(contentRoot, path, file, &why)) {
+  if (!ContentFiles::Resolve(contentRoot, path, file, &why)) {
     const std::string message = "sprite " + why;
     if (error) *error = message;
     return std::make_shared<const Sprite>(std::string(path), nullptr, options, message);

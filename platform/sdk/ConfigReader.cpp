@@ -1,9 +1,9 @@
 #include "platform/sdk/ConfigReader.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
 
 namespace bv {
@@ -19,14 +19,29 @@ std::string FormatNumber(double v) {
 
 ConfigReader::ConfigReader(const std::string& path, Log& log)
     : root_(nlohmann::json::object()), name_(path), log_(log) {
-  std::ifstream in(path);
-  if (!in) return;
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+  std::string text, why;
+  switch (ContentFiles::Read(path, text, why)) {
+    case ContentFiles::ReadResult::Missing:
+      return;
+    case ContentFiles::ReadResult::Refused:
+      log_.Warning(path + ": " + why + "; using the default settings");
+      return;
+    case ContentFiles::ReadResult::Ok:
+      break;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     log_.Warning(path + ": not a JSON object; using the default settings");
     return;
   }
   root_ = std::move(parsed);
+}
+
+ConfigReader ConfigReader::InContent(const std::string& contentRoot, const std::string& path, Log& log) {
+  std::string file, why;
+  if (ContentFiles::Resolve(contentRoot, path, file, &why)) return ConfigReader(file, log);
+  log.Warning(contentRoot + "/" + path + ": " + why + "; using the default settings");
+  return ConfigReader(nlohmann::json::object(), contentRoot + "/" + path, log);
 }
 
 ConfigReader::ConfigReader(nlohmann::json root, std::string name, Log& log)

@@ -15,6 +15,8 @@ class ConfigReader {
  public:
   // A missing file is fine (every default holds); an unreadable or malformed one is logged once.
   ConfigReader(const std::string& path, Log& log);
+  // path relative to the content root ("config/ads.json"), read through ContentFiles.
+  static ConfigReader InContent(const std::string& contentRoot, const std::string& path, Log& log);
   // A reader over an object already in memory (tests), named for its log lines.
   ConfigReader(nlohmann::json root, std::string name, Log& log);
 

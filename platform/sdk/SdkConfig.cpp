@@ -40,8 +40,8 @@ void ReadRevenue(const ConfigReader& in, const std::string& key, NetworkRevenue&
 
 SdkConfig SdkConfig::Read(const std::string& contentRoot, Log& log) {
   SdkConfig config;
-  config.ReadAds(ConfigReader(contentRoot + "/config/ads.json", log));
-  config.ReadAnalytics(ConfigReader(contentRoot + "/config/analytics.json", log));
+  config.ReadAds(ConfigReader::InContent(contentRoot, "config/ads.json", log));
+  config.ReadAnalytics(ConfigReader::InContent(contentRoot, "config/analytics.json", log));
   return config;
 }
 

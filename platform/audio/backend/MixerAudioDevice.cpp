@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 
@@ -76,7 +78,13 @@ MixerAudioDevice::~MixerAudioDevice() {
 }
 
 ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  std::string bytes, why;
+  if (ContentFiles::Read(file, bytes, why) != ContentFiles::ReadResult::Ok) {
+    error = "cannot open " + file + " (" + why + ")";
+    return kNoClip;
+  }
+  // The chunk is decoded whole, so the bytes need not outlive this call.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) {
     error = Mix_GetError();
     return kNoClip;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/JsonInput.h"
+#include "platform/core/ContentFiles.h"
 
 namespace bv {
 namespace {
@@ -124,7 +124,7 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
     return nullptr;
   }
   std::string bytes, why;
-  if (JsonInput::ReadFile(file, bytes, why, kMaxImageBytes) != JsonInput::ReadResult::Ok) {
+  if (ContentFiles::Read(file, bytes, why, kMaxImageBytes) != ContentFiles::ReadResult::Ok) {
     error = "cannot open image '" + file + "' (" + why + ")";
     return nullptr;
   }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/ContentFiles.h"
+
 namespace bv {
 namespace {
 constexpr size_t kMaxOpenFonts = 24;  // sizes in use at once; more means sizes that animate
@@ -42,7 +44,18 @@ TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::s
   if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
   std::string path = display ? displayFolder_ + (bold ? "/Comfortaa-Bold.ttf" : "/Comfortaa-Regular.ttf")
                              : folder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  // One read per face and weight through the content files, kept for the rasteriser's life:
+  // SDL_ttf reads glyphs from these bytes for as long as any size of the font is open.
+  std::string& bytes = fontBytes_[(display ? 2 : 0) + (bold ? 1 : 0)];
+  if (bytes.empty()) {
+    std::string why;
+    if (ContentFiles::Read(path, bytes, why) != ContentFiles::ReadResult::Ok) {
+      bytes.clear();
+      if (error) *error = "cannot open the font " + path + ": " + why;
+      return nullptr;
+    }
+  }
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
   if (!font) {
     if (error) *error = "cannot open the font " + path + ": " + TTF_GetError();
     return nullptr;

@@ -41,7 +41,8 @@ class TtfTextRasterizer final : public TextRasterizer {
   bool displayFailed_ = false;  // the display face did not open: said once, then the fallback
   bool started_ = false;
   std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
-  std::string text_;  // NUL-terminated copy for SDL_ttf
+  std::string fontBytes_[4];  // fallback regular, bold; display regular, bold
+  std::string text_;          // NUL-terminated copy for SDL_ttf
   struct Run {
     size_t begin, end;  // bytes of text_
     bool display;
