@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/render/Sprite.h"
@@ -13,6 +14,15 @@
 
 namespace bv {
 namespace {
+// The largest texture side made on any renderer: rasters are capped there too.
+constexpr int kMaxSide = 4096;
+// The software renderer's triangle filler multiplies texel coordinates by twice the triangle's
+// area in half pixels in 32-bit integers: past about 2^31 it draws garbage, then reads outside the
+// texture. Quads are cut into pieces that stay well under it.
+constexpr double kTriangleBudget = double(1 << 30);
+// Prepared copies' flags beside the mirroring bits.
+constexpr uint32_t kTinted = 4u, kFaded = 8u;
+
 SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
 
 // Corners (image top-left, top-right, bottom-right, bottom-left) of a rectangle drawn with flips
@@ -42,18 +52,31 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
   spriteTextures_.reserve(256);
   prepared_.reserve(512);
   SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // 0 means no stated limit (the software renderer states none).
+    int limit = kMaxSide;
+    if (info.max_texture_width > 0) limit = std::min(limit, info.max_texture_width);
+    if (info.max_texture_height > 0) limit = std::min(limit, info.max_texture_height);
+    maxTextureSide_ = limit;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::ReleaseTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
+  for (Twins& twins : textureTwins_)
+    for (SDL_Texture* t : twins.twins)
+      if (t) SDL_DestroyTexture(t);
+  textureTwins_.clear();
   for (auto& [id, t] : spriteTextures_) SDL_DestroyTexture(t);
-  for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
+  for (auto& [key, p] : prepared_) DestroyPrepared(p);
   textures_.clear();
+  textureBands_.clear();
   spriteTextures_.clear();
   prepared_.clear();
+  rowFills_.clear();
   preparedBytes_ = 0;
 }
 
@@ -62,6 +85,13 @@ void SdlRenderBackend::Clear(Color color) {
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  CountPixels(&PixelStats::filled, 0, 0, width(), height());
+}
+
+void SdlRenderBackend::CountPixels(uint64_t PixelStats::*kind, int x, int y, int w, int h) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width()), y1 = std::min(y + h, height());
+  if (x1 > x0 && y1 > y0) pixels_.*kind += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
 }
 
 void SdlRenderBackend::FillRect(const ScreenRect& rect, Color color) {
@@ -69,6 +99,8 @@ void SdlRenderBackend::FillRect(const ScreenRect& rect, Color color) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+  CountPixels(c.a == 255 ? &PixelStats::filled : &PixelStats::blended, static_cast<int>(rect.x),
+              static_cast<int>(rect.y), static_cast<int>(rect.width), static_cast<int>(rect.height));
 }
 
 void SdlRenderBackend::DrawLine(Vector2 from, Vector2 to, Color color) {
@@ -95,6 +127,11 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
     SetError("a texture needs a positive size and pixels");
     return 0;
   }
+  if (width > maxTextureSide_ || height > maxTextureSide_) {
+    SetError("a texture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than " +
+             std::to_string(maxTextureSide_) + " a side, the most this renderer takes");
+    return 0;
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t || SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
     SetError(std::string("cannot make a texture: ") + SDL_GetError());
@@ -103,21 +140,35 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  for (size_t i = 0; i < textures_.size(); ++i)
-    if (!textures_[i]) {
-      textures_[i] = t;
-      textureSizes_[i] = {width, height};
-      return static_cast<TextureId>(i + 1);
-    }
-  textures_.push_back(t);
-  textureSizes_.emplace_back(width, height);
-  return static_cast<TextureId>(textures_.size());
+  size_t slot = 0;
+  while (slot < textures_.size() && textures_[slot]) ++slot;
+  if (slot == textures_.size()) {
+    textures_.push_back(nullptr);
+    textureSizes_.emplace_back();
+    textureBands_.emplace_back();
+    textureTwins_.emplace_back();
+  }
+  textures_[slot] = t;
+  textureSizes_[slot] = {width, height};
+  if (software_) {
+    FindBands(rgba, width * 4, width, height, textureBands_[slot]);
+    textureTwins_[slot].pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  }
+  return static_cast<TextureId>(slot + 1);
 }
 
 bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
   BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1] || !rgba) return false;
-  return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, textureSizes_[texture - 1].first * 4) == 0;
+  const auto [w, h] = textureSizes_[texture - 1];
+  if (software_) {
+    FindBands(rgba, w * 4, w, h, textureBands_[texture - 1]);
+    Twins& twins = textureTwins_[texture - 1];
+    std::copy(rgba, rgba + twins.pixels.size(), twins.pixels.begin());
+    for (SDL_Texture* twin : twins.twins)
+      if (twin) SDL_UpdateTexture(twin, nullptr, rgba, w * 4);
+  }
+  return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, w * 4) == 0;
 }
 
 void SdlRenderBackend::DestroyTexture(TextureId texture) {
@@ -125,11 +176,29 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
   SDL_DestroyTexture(textures_[texture - 1]);
   textures_[texture - 1] = nullptr;
+  if (texture <= textureTwins_.size()) {
+    Twins& twins = textureTwins_[texture - 1];
+    for (SDL_Texture*& t : twins.twins)
+      if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
+    twins.baseState = -1;
+    twins.pixels.clear();
+  }
 }
 
 void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, const DrawOptions& options) {
   BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
+  // Drawn at its own size on whole pixels (text): only the rows and columns that show anything.
+  const auto [w, h] = textureSizes_[texture - 1];
+  if (software_ && options.rotation == 0 && !options.flipX && !options.flipY && dest.width == static_cast<float>(w) &&
+      dest.height == static_cast<float>(h) && dest.x == std::floor(dest.x) && dest.y == std::floor(dest.y)) {
+    const SDL_Color m = ToSdl(options.color);
+    const int state = (m.r != 255 || m.g != 255 || m.b != 255 ? 1 : 0) | (m.a != 255 ? 2 : 0);
+    if (SDL_Texture* t = TextureForState(texture - 1, state)) {
+      DrawBands(t, textureBands_[texture - 1], static_cast<int>(dest.x), static_cast<int>(dest.y), options.color);
+      return;
+    }
+  }
   DrawQuad(textures_[texture - 1], RectCorners(dest, options), options.color);
 }
 
@@ -140,7 +209,7 @@ const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, 
     return nullptr;
   }
   float scale = std::max(width / static_cast<float>(image->width()), height / static_cast<float>(image->height()));
-  const SpriteImage::Raster* raster = image->RasterFor(scale);
+  const SpriteImage::Raster* raster = image->RasterFor(scale, maxTextureSide_);
   if (!raster) SetError("sprite '" + sprite.path() + "': " + image->lastError());
   return raster;
 }
@@ -165,12 +234,163 @@ size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   return static_cast<size_t>(h);
 }
 
-SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key,
-                                               bool& opaque) {
+void SdlRenderBackend::FindBands(const uint8_t* rgba, int pitch, int width, int height, std::vector<Band>& out) {
+  out.clear();
+  // Rows are empty (nothing shows), opaque (every pixel covers) or mixed; runs of one kind make a
+  // band, and a mixed band keeps only the columns where something shows.
+  enum Kind { kEmpty, kOpaque, kMixed };
+  int runStart = 0, runKind = -1, runX0 = width, runX1 = 0;
+  auto flush = [&](int end) {
+    if (runKind == kOpaque) out.push_back({runStart, end, 0, width, true});
+    if (runKind == kMixed && runX1 > runX0) out.push_back({runStart, end, runX0, runX1, false});
+  };
+  for (int y = 0; y <= height; ++y) {
+    int kind = -2, x0 = width, x1 = 0;
+    if (y < height) {
+      const uint8_t* row = rgba + static_cast<ptrdiff_t>(y) * pitch;
+      bool opaque = true;
+      for (int x = 0; x < width; ++x) {
+        const uint8_t a = row[x * 4 + 3];
+        if (a != 255) opaque = false;
+        if (a != 0) {
+          x0 = std::min(x0, x);
+          x1 = x + 1;
+        }
+      }
+      kind = opaque ? kOpaque : x1 > x0 ? kMixed : kEmpty;
+    }
+    if (kind != runKind) {
+      flush(y);
+      runStart = y;
+      runKind = kind;
+      runX0 = width;
+      runX1 = 0;
+    }
+    runX0 = std::min(runX0, x0);
+    runX1 = std::max(runX1, x1);
+  }
+  // Stripes would make a draw call per row; past a few bands one blended band is cheaper.
+  constexpr size_t kMaxBands = 16;
+  if (out.size() > kMaxBands) {
+    Band all{out.front().y0, out.back().y1, width, 0, false};
+    for (const Band& b : out) all.x0 = std::min(all.x0, b.x0), all.x1 = std::max(all.x1, b.x1);
+    out.assign(1, all);
+  }
+}
+
+void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color) {
+  SDL_Color m = ToSdl(color);
+  if (m.a == 0) return;
+  for (const Band& b : bands) {
+    SDL_Texture* t = b.texture ? b.texture : texture;
+    SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+    SDL_SetTextureAlphaMod(t, m.a);
+    // A band's blend mode was fixed when it was made (a faded copy blends its opaque bands too).
+    const bool copy = b.texture && b.opaque && m.a == 255;
+    SDL_Rect src{b.texture ? 0 : b.x0, b.texture ? 0 : b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_Rect dst{left + b.x0, top + b.y0, src.w, src.h};
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+    CountPixels(copy ? &PixelStats::copied : &PixelStats::blended, dst.x, dst.y, dst.w, dst.h);
+  }
+}
+
+SDL_Texture* SdlRenderBackend::TextureForState(size_t slot, int state) {
+  Twins& twins = textureTwins_[slot];
+  if (twins.baseState < 0) twins.baseState = state;
+  if (twins.baseState == state) return textures_[slot];
+  SDL_Texture*& twin = twins.twins[static_cast<size_t>(state)];
+  if (!twin) {
+    const auto [w, h] = textureSizes_[slot];
+    twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!twin || SDL_UpdateTexture(twin, nullptr, twins.pixels.data(), w * 4) != 0) {
+      if (twin) SDL_DestroyTexture(std::exchange(twin, nullptr));
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_BLEND);
+  }
+  return twin;
+}
+
+void SdlRenderBackend::DestroyPrepared(Prepared& prepared) {
+  for (Band& b : prepared.bands)
+    if (b.texture) SDL_DestroyTexture(b.texture);
+  prepared.bands.clear();
+}
+
+const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(const SpriteImage::Raster& raster) {
+  auto [it, added] = rowFills_.try_emplace(raster.id);
+  if (!added) return it->second;
+  RowFill& fill = it->second;
+  const SDL_Surface* s = raster.surface;
+  const auto* bytes = static_cast<const uint8_t*>(s->pixels);
+  fill.uniform = true;
+  for (int y = 0; y < s->h && fill.uniform; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 1; x < s->w && fill.uniform; ++x)
+      if (row[x] != row[0]) fill.uniform = false;
+  }
+  if (fill.uniform) {
+    fill.rows.resize(static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+      fill.rows[static_cast<size_t>(y)] =
+          *reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch);
+  }
+  return fill;
+}
+
+void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY,
+                                   Color color) {
+  // Each screen row takes the colour the linear stretch would give it: the raster's rows
+  // interpolated at the row's centre. Runs of one colour are one filled rectangle, copied unless
+  // see-through (an anti-aliased last row, a fade).
+  SDL_Color m = ToSdl(color);
+  if (m.a == 0) return;
+  const int x0 = std::max(left, 0), x1 = std::min(right, width());
+  const int y0 = std::max(top, 0), y1 = std::min(bottom, height());
+  if (x1 <= x0 || y1 <= y0) return;
+  const int rows = static_cast<int>(fill.rows.size());
+  const float scale = static_cast<float>(rows) / static_cast<float>(bottom - top);
+  const uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+  auto colourAt = [&](int y) {
+    int dy = y - top;
+    if (flipY) dy = bottom - top - 1 - dy;
+    float at = std::clamp((static_cast<float>(dy) + 0.5f) * scale - 0.5f, 0.f, static_cast<float>(rows - 1));
+    const int i = static_cast<int>(at);
+    const int j = std::min(i + 1, rows - 1);
+    const float f = at - static_cast<float>(i);
+    const auto* a = reinterpret_cast<const uint8_t*>(&fill.rows[static_cast<size_t>(i)]);
+    const auto* b = reinterpret_cast<const uint8_t*>(&fill.rows[static_cast<size_t>(j)]);
+    uint32_t packed = 0;
+    for (int k = 0; k < 4; ++k) {
+      const float v = (static_cast<float>(a[k]) + (static_cast<float>(b[k]) - a[k]) * f) * mod[k] / 255.f;
+      packed |= static_cast<uint32_t>(std::lround(v)) << (8 * k);
+    }
+    return packed;
+  };
+  int runStart = y0;
+  uint32_t runColour = colourAt(y0);
+  for (int y = y0 + 1; y <= y1; ++y) {
+    const uint32_t c = y < y1 ? colourAt(y) : ~runColour;
+    if (c == runColour) continue;
+    const uint8_t alpha = static_cast<uint8_t>(runColour >> 24);
+    if (alpha != 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, runColour & 255, (runColour >> 8) & 255, (runColour >> 16) & 255, alpha);
+      SDL_Rect r{x0, runStart, x1 - x0, y - runStart};
+      SDL_RenderFillRect(renderer_, &r);
+      CountPixels(alpha == 255 ? &PixelStats::filled : &PixelStats::blended, r.x, r.y, r.w, r.h);
+    }
+    runStart = y;
+    runColour = c;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(const SpriteImage::Raster& raster,
+                                                                 const PreparedKey& key) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
-    opaque = it->second.opaque;
-    return it->second.texture;
+    return &it->second;
   }
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!copy) return nullptr;
@@ -190,45 +410,69 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
       auto* b = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(key.height - 1 - y) * copy->pitch);
       std::swap_ranges(a, a + key.width, b);
     }
-  // Sky, soil and stone cover every pixel; copying them without blending is several times
-  // cheaper on the software renderer.
-  opaque = true;
-  for (int y = 0; y < key.height && opaque; ++y) {
-    const uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * copy->pitch;
-    for (int x = 0; x < key.width; ++x)
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
+  // Soil and stone cover every pixel, hills and platforms their lower rows; copying those rows
+  // without blending is several times cheaper on the software renderer, and see-through margins
+  // are not drawn at all.
+  Prepared prepared{frame_, 0, {}};
+  FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
+  bool made = true;
+  for (Band& b : prepared.bands) {
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        bytes + static_cast<ptrdiff_t>(b.y0) * copy->pitch + static_cast<ptrdiff_t>(b.x0) * 4, b.x1 - b.x0, b.y1 - b.y0,
+        32, copy->pitch, SDL_PIXELFORMAT_RGBA32);
+    b.texture = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
+    if (part) SDL_FreeSurface(part);
+    if (!b.texture) {
+      made = false;
+      break;
+    }
+    SDL_SetTextureBlendMode(b.texture, b.opaque && !(key.flips & kFaded) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, copy);
   SDL_FreeSurface(copy);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  size_t size = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-  prepared_.emplace(key, Prepared{t, frame_, size, opaque});
-  preparedBytes_ += size;
-  return t;
+  if (!made) {
+    DestroyPrepared(prepared);
+    return nullptr;
+  }
+  ++preparedMade_;
+  preparedBytes_ += prepared.bytes;
+  return &prepared_.emplace(key, std::move(prepared)).first->second;
 }
 
-void SdlRenderBackend::EndFrame() {
-  // Copies unused for about two seconds at 60 frames a second go, looked at once a second; over
-  // the budget, every copy the frame just presented did not use goes at once.
-  constexpr uint64_t kKeepFrames = 120;
-  constexpr size_t kBudgetBytes = size_t{64} << 20;
-  bool overBudget = preparedBytes_ > kBudgetBytes;
-  ++frame_;
-  if (frame_ % 60 != 0 && !overBudget) return;
-  uint64_t keepFrom = overBudget ? frame_ - 1 : (frame_ > kKeepFrames ? frame_ - kKeepFrames : 0);
+void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     if (it->second.lastUsed < keepFrom) {
-      SDL_DestroyTexture(it->second.texture);
+      DestroyPrepared(it->second);
       preparedBytes_ -= it->second.bytes;
       it = prepared_.erase(it);
     } else {
       ++it;
     }
   }
+  // Over the budget, the least recently used go first; the frame just presented keeps its own.
+  while (preparedBytes_ > budget) {
+    auto oldest = prepared_.end();
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+      if (it->second.lastUsed + 1 < frame_ &&
+          (oldest == prepared_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == prepared_.end()) break;
+    DestroyPrepared(oldest->second);
+    preparedBytes_ -= oldest->second.bytes;
+    prepared_.erase(oldest);
+  }
+}
+
+void SdlRenderBackend::EndFrame() {
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  constexpr uint64_t kKeepFrames = 120;
+  ++frame_;
+  lastPixels_ = pixels_;
+  pixels_ = {};
+  if (frame_ % 60 == 0)
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, budgetBytes_);
+  else if (preparedBytes_ > budgetBytes_)
+    EvictPrepared(0, budgetBytes_);
 }
 
 bool SdlRenderBackend::DrawSprite(const Sprite& sprite, const ScreenRect& dest, const DrawOptions& options) {
@@ -255,18 +499,26 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
     const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y)));
     const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
-    PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u)};
+    // Tinted and faded draws have copies of their own: SDL re-maps a texture, and allocates,
+    // whenever its modulation switches on or off (one foot sprite drawn shaded and plain).
+    const uint32_t tinted = m.r != 255 || m.g != 255 || m.b != 255 ? kTinted : 0u;
+    PreparedKey key{raster->id, right - left, bottom - top,
+                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u) | tinted | (m.a != 255 ? kFaded : 0u)};
     if (key.width <= 0 || key.height <= 0) return true;
-    bool opaque = false;
-    if (SDL_Texture* t = PreparedTexture(*raster, key, opaque)) {
-      // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
-      SDL_SetTextureColorMod(t, m.r, m.g, m.b);
-      SDL_SetTextureAlphaMod(t, m.a);
-      SDL_SetTextureBlendMode(t, opaque && m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_Rect dst{left, top, key.width, key.height};
-      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    // A vertical gradient (a sky) is the same at any width: filled rows, no copy to keep.
+    if (const RowFill& fill = RowFillOf(*raster); fill.uniform) {
+      DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
+    // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
+    // from the raster instead.
+    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
+      if (const Prepared* prepared = PreparedCopy(*raster, key)) {
+        // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
+        DrawBands(nullptr, prepared->bands, left, top, color);
+        return true;
+      }
   }
   SDL_Texture* texture = RasterTexture(sprite, *raster);
   if (!texture) {
@@ -277,9 +529,42 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
   return true;
 }
 
+int SdlRenderBackend::TextureSide(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 256;
+  return std::max({w, h, 256});  // colours are interpolated the same way: 255 at the least
+}
+
+namespace {
+// Two triangles per piece over a k x k grid of the quad; the grid points are computed once per
+// point, so neighbouring pieces share their edges exactly.
+void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::array<Vector2, 4>& c, SDL_Color mod,
+                  int pieces) {
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  auto at = [&](int i, int j) {
+    const float u = static_cast<float>(i) / pieces, v = static_cast<float>(j) / pieces;
+    Vector2 top = c[0] + (c[1] - c[0]) * u, bottom = c[3] + (c[2] - c[3]) * u;
+    return top + (bottom - top) * v;
+  };
+  for (int j = 0; j < pieces; ++j)
+    for (int i = 0; i < pieces; ++i) {
+      const int corner[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      SDL_Vertex vertices[4];
+      for (int k = 0; k < 4; ++k) {
+        const Vector2 p = at(corner[k][0], corner[k][1]);
+        vertices[k] = {
+            {p.x, p.y}, mod, {static_cast<float>(corner[k][0]) / pieces, static_cast<float>(corner[k][1]) / pieces}};
+      }
+      SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+    }
+}
+}  // namespace
+
 void SdlRenderBackend::DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& c, Color color) {
   SDL_Color mod = ToSdl(color);
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
+  const float area = std::fabs(u.x * v.y - u.y * v.x);
+  pixels_.blended += static_cast<uint64_t>(area);
   // Upright and not mirrored: a plain copy, which every renderer does fastest (the software one
   // with linear filtering).
   constexpr float kEps = 1e-3f;
@@ -290,23 +575,23 @@ void SdlRenderBackend::DrawQuad(SDL_Texture* texture, const std::array<Vector2, 
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return;
   }
-  // Rotated, mirrored or sheared: two textured triangles; the colour rides on the vertices.
+  // Rotated, mirrored or sheared: textured triangles; the colour rides on the vertices.
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  static const SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, mod, kUv[i]};
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+  DrawGeometry(renderer_, texture, c, mod, GeometryPieces(TextureSide(texture), area));
+}
+
+int SdlRenderBackend::GeometryPieces(int textureSide, float area) const {
+  if (!software_) return 1;
+  // Each triangle's doubled area is the quad's area; in half pixels it is four times that.
+  const double load = static_cast<double>(textureSide) * 4.0 * static_cast<double>(area) / kTriangleBudget;
+  return load <= 1 ? 1 : std::min(64, static_cast<int>(std::ceil(std::sqrt(load))));
 }
 
 void SdlRenderBackend::DrawPlaceholder(const std::array<Vector2, 4>& c) {
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_Color magenta{255, 0, 255, 255};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i)
-    vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, magenta, {0, 0}};
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+  Vector2 u = c[1] - c[0], v = c[3] - c[0];
+  const float area = std::fabs(u.x * v.y - u.y * v.x);
+  DrawGeometry(renderer_, nullptr, c, SDL_Color{255, 0, 255, 255}, GeometryPieces(256, area));
 }
 
 bool SdlRenderBackend::ReadPixels(PixelBuffer& out) {

@@ -197,13 +197,19 @@ std::string SpriteImage::lastError() const {
   return lastError_;
 }
 
-const SpriteImage::Raster* SpriteImage::RasterFor(float scale) {
+const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   std::lock_guard lock(mutex_);
-  if (svg_.empty()) return rasters_.empty() ? nullptr : rasters_.front().get();
+  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
+  if (svg_.empty()) {
+    if (rasters_.empty()) return nullptr;
+    if (std::max(width_, height_) <= cap) return rasters_.front().get();
+    lastError_ = "image '" + file_ + "' is " + std::to_string(width_) + "x" + std::to_string(height_) +
+                 " pixels, larger than the renderer's limit of " + std::to_string(cap) + " a side";
+    return nullptr;
+  }
   int bucket = BucketFor(scale);
   // Keep the larger side within the cap by stepping down whole buckets.
-  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(kMaxRasterSide))
-    --bucket;
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
   for (auto& r : rasters_)
     if (r->bucket == bucket) return r->surface ? r.get() : nullptr;
   return Rasterize(bucket);

@@ -39,7 +39,9 @@ class SpriteImage {
   // bucket (steps of 2^(1/4), about 19 %), rounded up so that drawing only ever shrinks a raster a
   // little; a bitmap has its one raster. nullptr when rendering fails: lastError() says why.
   // Safe from any thread; the pointer stays valid as long as the image.
-  const Raster* RasterFor(float scale);
+  // `maxSide` caps the raster's larger side (a renderer's texture limit): a vector image steps
+  // down to a bucket that fits, a bitmap larger than it is refused.
+  const Raster* RasterFor(float scale, int maxSide = 4096);
   std::string lastError() const;
 
   // An SVG's width and height attributes when both are whole pixels ("64", "64px"): the size a
