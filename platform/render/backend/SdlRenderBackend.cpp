@@ -495,10 +495,14 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     if (m.a == 0) return true;
     // Edges snap to whole pixels one by one (not position plus a rounded size), so sprites that
     // touch, such as the tiles of a ground strip, meet without a gap or an overlap.
-    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x)));
-    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
-    const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y)));
-    const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
+    // Edges a rounding error either side of a half pixel round outwards: two separate objects
+    // that meet (ground blocks, strips of tiles) then overlap by a pixel at worst instead of
+    // leaving a one-pixel seam that flickers as the camera moves.
+    constexpr float kSlack = 0.01f;
+    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x) - kSlack));
+    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x) + kSlack));
+    const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y) - kSlack));
+    const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y) + kSlack));
     // Tinted and faded draws have copies of their own: SDL re-maps a texture, and allocates,
     // whenever its modulation switches on or off (one foot sprite drawn shaded and plain).
     const uint32_t tinted = m.r != 255 || m.g != 255 || m.b != 255 ? kTinted : 0u;

@@ -219,6 +219,20 @@ const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
   int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
   // The natural size renders the file as it is, the same pixels a decode at load would give.
   SDL_Surface* surface = RenderSvg(svg_, bucket == 0 ? 0 : width);
+  // SDL_image sizes its result by rounding the scaled size up in floating point, so some widths
+  // come out a pixel wider and taller than asked, with an empty last column and a faint last row:
+  // a seam wherever two tiles meet. The raster is cut back to the size asked for.
+  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(height_) * width / width_)));
+  if (surface && bucket != 0 && surface->w == width + 1 && surface->h <= height + 1) {
+    SDL_Surface* cut =
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::min(surface->h, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (cut) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface, nullptr, cut, nullptr);
+      SDL_FreeSurface(surface);
+      surface = cut;
+    }
+  }
   auto raster = std::make_unique<Raster>();
   raster->bucket = bucket;
   if (!surface) {
