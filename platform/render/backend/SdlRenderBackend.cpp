@@ -77,6 +77,8 @@ void SdlRenderBackend::ReleaseTextures() {
   spriteTextures_.clear();
   prepared_.clear();
   rowFills_.clear();
+  gradients_.clear();
+  rasterUse_.clear();
   preparedBytes_ = 0;
 }
 
@@ -216,7 +218,8 @@ const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, 
 
 SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster) {
   if (auto it = spriteTextures_.find(raster.id); it != spriteTextures_.end()) return it->second;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  SDL_Surface* pixels = RasterPixels(*sprite.image(), raster);
+  SDL_Texture* t = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!t) {
     SetError("sprite '" + sprite.path() + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
@@ -317,11 +320,29 @@ void SdlRenderBackend::DestroyPrepared(Prepared& prepared) {
   prepared.bands.clear();
 }
 
-const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(const SpriteImage::Raster& raster) {
+SDL_Surface* SdlRenderBackend::RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster) {
+  auto [it, added] = rasterUse_.try_emplace(raster.id, RasterUse{image.weak_from_this(), frame_});
+  it->second.lastUsed = frame_;
+  return image.Pixels(raster);
+}
+
+void SdlRenderBackend::ReleaseIdlePixels(uint64_t usedBefore) {
+  for (auto it = rasterUse_.begin(); it != rasterUse_.end();) {
+    if (it->second.lastUsed < usedBefore) {
+      if (auto image = it->second.image.lock()) image->ReleasePixels(it->first);
+      it = rasterUse_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster) {
   auto [it, added] = rowFills_.try_emplace(raster.id);
   if (!added) return it->second;
   RowFill& fill = it->second;
-  const SDL_Surface* s = raster.surface;
+  const SDL_Surface* s = RasterPixels(image, raster);
+  if (!s) return fill;
   const auto* bytes = static_cast<const uint8_t*>(s->pixels);
   fill.uniform = true;
   for (int y = 0; y < s->h && fill.uniform; ++y) {
@@ -334,6 +355,9 @@ const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(const SpriteImage::
     for (int y = 0; y < s->h; ++y)
       fill.rows[static_cast<size_t>(y)] =
           *reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch);
+    // Drawn from its row colours from now on: the pixels (a sky is a screen's worth) go at once.
+    image.ReleasePixels(raster.id);
+    rasterUse_.erase(raster.id);
   }
   return fill;
 }
@@ -386,18 +410,20 @@ void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int r
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(const SpriteImage::Raster& raster,
+const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& image, const SpriteImage::Raster& raster,
                                                                  const PreparedKey& key) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  SDL_Surface* pixels = RasterPixels(image, raster);
+  if (!pixels) return nullptr;
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!copy) return nullptr;
   if (key.width == raster.width && key.height == raster.height)
-    SDL_BlitSurface(raster.surface, nullptr, copy, nullptr);
+    SDL_BlitSurface(pixels, nullptr, copy, nullptr);
   else
-    SDL_SoftStretchLinear(raster.surface, nullptr, copy, nullptr);
+    SDL_SoftStretchLinear(pixels, nullptr, copy, nullptr);
   auto* bytes = static_cast<uint8_t*>(copy->pixels);
   if (key.flips & 1u)
     for (int y = 0; y < key.height; ++y) {
@@ -483,13 +509,19 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
   float width = u.Length(), height = v.Length();
   if (width < 0.01f || height < 0.01f) return true;  // nothing to see
-  const SpriteImage::Raster* raster = SpriteRaster(sprite, width, height);
-  if (!raster) {
+  constexpr float kEps = 1e-3f;
+  bool upright = std::fabs(u.y) <= kEps * width && std::fabs(v.x) <= kEps * height;
+  // A gradient image is drawn from the rows of the first raster it had at every size: no other
+  // size is rendered (a sky as large as the screen, at each step of a zoom).
+  const RowFill* knownFill = nullptr;
+  if (software_ && upright && sprite.image())
+    if (auto it = gradients_.find(sprite.image()); it != gradients_.end() && !it->second.image.expired())
+      knownFill = &rowFills_[it->second.raster];
+  const SpriteImage::Raster* raster = knownFill ? nullptr : SpriteRaster(sprite, width, height);
+  if (!raster && !knownFill) {
     DrawPlaceholder(c);
     return false;
   }
-  constexpr float kEps = 1e-3f;
-  bool upright = std::fabs(u.y) <= kEps * width && std::fabs(v.x) <= kEps * height;
   if (software_ && upright) {
     SDL_Color m = ToSdl(color);
     if (m.a == 0) return true;
@@ -506,19 +538,24 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     // Tinted and faded draws have copies of their own: SDL re-maps a texture, and allocates,
     // whenever its modulation switches on or off (one foot sprite drawn shaded and plain).
     const uint32_t tinted = m.r != 255 || m.g != 255 || m.b != 255 ? kTinted : 0u;
-    PreparedKey key{raster->id, right - left, bottom - top,
-                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u) | tinted | (m.a != 255 ? kFaded : 0u)};
-    if (key.width <= 0 || key.height <= 0) return true;
+    if (right <= left || bottom <= top) return true;
     // A vertical gradient (a sky) is the same at any width: filled rows, no copy to keep.
-    if (const RowFill& fill = RowFillOf(*raster); fill.uniform) {
+    if (knownFill) {
+      DrawRowFill(*knownFill, left, top, right, bottom, v.y < 0, color);
+      return true;
+    }
+    if (const RowFill& fill = RowFillOf(*sprite.image(), *raster); fill.uniform) {
+      gradients_.insert_or_assign(sprite.image(), Gradient{sprite.image()->weak_from_this(), raster->id});
       DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
+    PreparedKey key{raster->id, right - left, bottom - top,
+                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u) | tinted | (m.a != 255 ? kFaded : 0u)};
     // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
     // from the raster instead.
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
     if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
-      if (const Prepared* prepared = PreparedCopy(*raster, key)) {
+      if (const Prepared* prepared = PreparedCopy(*sprite.image(), *raster, key)) {
         // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
         DrawBands(nullptr, prepared->bands, left, top, color);
         return true;

@@ -3,6 +3,7 @@
 // quads, read-back and screenshots. Back-end header: SDL types are only named, never included,
 // and only WindowBackend and OffscreenBackend build on it.
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -103,13 +104,17 @@ class SdlRenderBackend : public RenderBackend {
   const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
   SDL_Texture* RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster);
   // The copy for key; `opaque` tells whether it may be drawn without blending.
-  const Prepared* PreparedCopy(const SpriteImage::Raster& raster, const PreparedKey& key);
+  const Prepared* PreparedCopy(SpriteImage& image, const SpriteImage::Raster& raster, const PreparedKey& key);
+  // The raster's pixels, noted as used now: pixels nothing needed for a while are released (what
+  // is drawn comes from copies and textures made from them).
+  SDL_Surface* RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster);
+  void ReleaseIdlePixels(uint64_t usedBefore);
   static void FindBands(const uint8_t* rgba, int pitch, int width, int height, std::vector<Band>& out);
   // `texture` holds the bands that have no texture of their own (always blended).
   void DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color);
   static void DestroyPrepared(Prepared& prepared);
   void CountPixels(uint64_t PixelStats::*kind, int x, int y, int width, int height);
-  const RowFill& RowFillOf(const SpriteImage::Raster& raster);
+  const RowFill& RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster);
   void DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY, Color color);
   void EvictPrepared(uint64_t keepFrom, size_t budget);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
@@ -132,10 +137,20 @@ class SdlRenderBackend : public RenderBackend {
   int maxTextureSide_ = 4096;
   uint64_t frame_ = 0;
   size_t preparedBytes_ = 0;
-  size_t budgetBytes_ = size_t{24} << 20;
+  size_t budgetBytes_ = size_t{12} << 20;
   uint64_t preparedMade_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id
+  struct RasterUse {
+    std::weak_ptr<SpriteImage> image;
+    uint64_t lastUsed;
+  };
+  std::unordered_map<uint64_t, RasterUse> rasterUse_;
+  struct Gradient {
+    std::weak_ptr<SpriteImage> image;  // the key is only compared while this lives
+    uint64_t raster;
+  };
+  std::unordered_map<const SpriteImage*, Gradient> gradients_;  // by raster id, while its pixels are held
   PixelStats pixels_, lastPixels_;
   std::vector<SDL_Texture*> textures_;  // by TextureId - 1; freed slots are null
   std::vector<std::pair<int, int>> textureSizes_;

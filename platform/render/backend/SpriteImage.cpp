@@ -211,12 +211,12 @@ const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   // Keep the larger side within the cap by stepping down whole buckets.
   while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
   for (auto& r : rasters_)
-    if (r->bucket == bucket) return r->surface ? r.get() : nullptr;
+    if (r->bucket == bucket) return r->failed ? nullptr : r.get();
   return Rasterize(bucket);
 }
 
-const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
-  int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+SDL_Surface* SpriteImage::Render(int bucket, int& width) {
+  width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
   // The natural size renders the file as it is, the same pixels a decode at load would give.
   SDL_Surface* surface = RenderSvg(svg_, bucket == 0 ? 0 : width);
   // SDL_image sizes its result by rounding the scaled size up in floating point, so some widths
@@ -233,21 +233,59 @@ const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
       surface = cut;
     }
   }
+  if (surface) ++gRasterizations;
+  return surface;
+}
+
+const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
+  int width = 0;
+  SDL_Surface* surface = Render(bucket, width);
   auto raster = std::make_unique<Raster>();
   raster->bucket = bucket;
   if (!surface) {
     // Remembered, so a size that fails is not retried every frame.
     lastError_ = "image '" + file_ + "' does not render at " + std::to_string(width) + " pixels: " + SDL_GetError();
+    raster->failed = true;
     rasters_.push_back(std::move(raster));
     return nullptr;
   }
-  ++gRasterizations;
   raster->id = gNextRasterId++;
   raster->surface = surface;
   raster->width = surface->w;
   raster->height = surface->h;
   rasters_.push_back(std::move(raster));
   return rasters_.back().get();
+}
+
+SDL_Surface* SpriteImage::Pixels(const Raster& raster) {
+  std::lock_guard lock(mutex_);
+  if (raster.surface || raster.failed || svg_.empty()) return raster.surface;
+  for (auto& r : rasters_) {
+    if (r.get() != &raster) continue;
+    int width = 0;
+    r->surface = Render(r->bucket, width);
+    // Rendered again at the same size; a different size would break what was made from it.
+    if (r->surface && (r->surface->w != r->width || r->surface->h != r->height)) {
+      SDL_FreeSurface(r->surface);
+      r->surface = nullptr;
+    }
+    if (!r->surface) {
+      r->failed = true;
+      lastError_ = "image '" + file_ + "' does not render again at " + std::to_string(r->width) + " pixels";
+    }
+    return r->surface;
+  }
+  return nullptr;
+}
+
+void SpriteImage::ReleasePixels(uint64_t rasterId) {
+  std::lock_guard lock(mutex_);
+  if (svg_.empty()) return;
+  for (auto& r : rasters_)
+    if (r->id == rasterId && r->surface) {
+      SDL_FreeSurface(r->surface);
+      r->surface = nullptr;
+    }
 }
 
 }  // namespace bv

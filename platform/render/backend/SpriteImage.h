@@ -14,13 +14,16 @@ struct SDL_Surface;
 
 namespace bv {
 
-class SpriteImage {
+class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
  public:
   struct Raster {
-    uint64_t id = 0;                 // unique in the process: back ends key their textures by it
-    SDL_Surface* surface = nullptr;  // RGBA32, owned by the image, lives as long as it
+    uint64_t id = 0;  // unique in the process: back ends key their textures by it
+    // RGBA32, owned by the image. A vector image's pixels may be released once a back end has
+    // made what it draws from them; Pixels() renders them again, under the same id.
+    SDL_Surface* surface = nullptr;
     int width = 0, height = 0;
     int bucket = 0;
+    bool failed = false;  // this size does not render (not retried)
   };
 
   // nullptr with a message when the file is missing, of an unknown kind or does not decode.
@@ -44,6 +47,11 @@ class SpriteImage {
   const Raster* RasterFor(float scale, int maxSide = 4096);
   std::string lastError() const;
 
+  // The raster's pixels, rendered again if they were released; nullptr when that fails.
+  SDL_Surface* Pixels(const Raster& raster);
+  // Frees a vector image's raster pixels (a bitmap keeps its only copy). The raster stays.
+  void ReleasePixels(uint64_t rasterId);
+
   // An SVG's width and height attributes when both are whole pixels ("64", "64px"): the size a
   // rasteriser gives it. False for anything else.
   static bool SvgDeclaredSize(std::string_view svg, int& width, int& height);
@@ -55,7 +63,8 @@ class SpriteImage {
 
  private:
   SpriteImage() = default;
-  const Raster* Rasterize(int bucket);  // mutex held
+  const Raster* Rasterize(int bucket);          // mutex held
+  SDL_Surface* Render(int bucket, int& width);  // mutex held
 
   mutable std::mutex mutex_;
   std::string file_;
