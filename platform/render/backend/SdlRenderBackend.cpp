@@ -21,7 +21,7 @@ constexpr int kMaxSide = 4096;
 // texture. Quads are cut into pieces that stay well under it.
 constexpr double kTriangleBudget = double(1 << 30);
 // Prepared copies' flags beside the mirroring bits.
-constexpr uint32_t kTinted = 4u, kFaded = 8u;
+constexpr uint32_t kTinted = 4u, kFaded = 8u, kBaked = 16u;
 
 SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
 
@@ -66,9 +66,12 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
 void SdlRenderBackend::ReleaseTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
-  for (Twins& twins : textureTwins_)
+  for (Twins& twins : textureTwins_) {
     for (SDL_Texture* t : twins.twins)
       if (t) SDL_DestroyTexture(t);
+    for (auto& v : twins.baked)
+      if (v.texture) SDL_DestroyTexture(v.texture);
+  }
   textureTwins_.clear();
   for (auto& [id, t] : spriteTextures_) SDL_DestroyTexture(t);
   for (auto& [key, p] : prepared_) DestroyPrepared(p);
@@ -169,6 +172,8 @@ bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
     std::copy(rgba, rgba + twins.pixels.size(), twins.pixels.begin());
     for (SDL_Texture* twin : twins.twins)
       if (twin) SDL_UpdateTexture(twin, nullptr, rgba, w * 4);
+    for (auto& v : twins.baked)  // baked again when next asked for
+      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
   }
   return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, w * 4) == 0;
 }
@@ -182,6 +187,9 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
     Twins& twins = textureTwins_[texture - 1];
     for (SDL_Texture*& t : twins.twins)
       if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
+    for (auto& v : twins.baked)
+      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
+    twins.asked = {};
     twins.baseState = -1;
     twins.pixels.clear();
   }
@@ -196,6 +204,13 @@ void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, co
       dest.height == static_cast<float>(h) && dest.x == std::floor(dest.x) && dest.y == std::floor(dest.y)) {
     const SDL_Color m = ToSdl(options.color);
     const int state = (m.r != 255 || m.g != 255 || m.b != 255 ? 1 : 0) | (m.a != 255 ? 2 : 0);
+    const uint32_t colour = static_cast<uint32_t>(m.r) | static_cast<uint32_t>(m.g) << 8 |
+                            static_cast<uint32_t>(m.b) << 16 | static_cast<uint32_t>(m.a) << 24;
+    if (state != 0)
+      if (SDL_Texture* t = BakedTexture(texture - 1, colour)) {
+        DrawBands(t, textureBands_[texture - 1], static_cast<int>(dest.x), static_cast<int>(dest.y), Color::White());
+        return;
+      }
     if (SDL_Texture* t = TextureForState(texture - 1, state)) {
       DrawBands(t, textureBands_[texture - 1], static_cast<int>(dest.x), static_cast<int>(dest.y), options.color);
       return;
@@ -233,7 +248,7 @@ SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteI
 size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height)) + 0x632BE59BD9B4E019ull + (h << 6);
-  h ^= k.flips + 0x8CB92BA72F3D8DD7ull + (h >> 2);
+  h ^= (static_cast<uint64_t>(k.colour) << 8 | k.flips) + 0x8CB92BA72F3D8DD7ull + (h >> 2);
   return static_cast<size_t>(h);
 }
 
@@ -295,6 +310,44 @@ void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& 
     SDL_RenderCopy(renderer_, t, &src, &dst);
     CountPixels(copy ? &PixelStats::copied : &PixelStats::blended, dst.x, dst.y, dst.w, dst.h);
   }
+}
+
+SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
+  Twins& twins = textureTwins_[slot];
+  for (auto& v : twins.baked)
+    if (v.texture && v.colour == colour) {
+      v.lastUsed = frame_;
+      return v.texture;
+    }
+  bool askedBefore = false;
+  for (auto& [c, f] : twins.asked)
+    if (c == colour && f + 1 >= frame_) {
+      askedBefore = f + 1 == frame_;
+      f = frame_;
+      if (!askedBefore) return nullptr;  // asked already this frame
+    }
+  if (!askedBefore) {
+    auto& oldest = twins.asked[0].second <= twins.asked[1].second ? twins.asked[0] : twins.asked[1];
+    oldest = {colour, frame_};
+    return nullptr;
+  }
+  auto* slotToUse = &twins.baked[0];
+  for (auto& v : twins.baked)
+    if (!v.texture || v.lastUsed < slotToUse->lastUsed) slotToUse = &v;
+  if (slotToUse->texture) SDL_DestroyTexture(std::exchange(slotToUse->texture, nullptr));
+  const auto [w, h] = textureSizes_[slot];
+  scratch_.resize(twins.pixels.size());
+  const uint8_t mod[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                          static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<uint8_t>(twins.pixels[i] * mod[i & 3] / 255);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t || SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  *slotToUse = {colour, t, frame_};
+  return t;
 }
 
 SDL_Texture* SdlRenderBackend::TextureForState(size_t slot, int state) {
@@ -436,6 +489,15 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
       auto* b = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(key.height - 1 - y) * copy->pitch);
       std::swap_ranges(a, a + key.width, b);
     }
+  if (key.flips & kBaked) {
+    // The tint multiplied in as SDL's modulation would do it on every draw.
+    const uint8_t mod[4] = {static_cast<uint8_t>(key.colour), static_cast<uint8_t>(key.colour >> 8),
+                            static_cast<uint8_t>(key.colour >> 16), static_cast<uint8_t>(key.colour >> 24)};
+    for (int y = 0; y < key.height; ++y) {
+      uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * copy->pitch;
+      for (int x = 0; x < key.width * 4; ++x) row[x] = static_cast<uint8_t>(row[x] * mod[x & 3] / 255);
+    }
+  }
   // Soil and stone cover every pixel, hills and platforms their lower rows; copying those rows
   // without blending is several times cheaper on the software renderer, and see-through margins
   // are not drawn at all.
@@ -452,7 +514,8 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
       made = false;
       break;
     }
-    SDL_SetTextureBlendMode(b.texture, b.opaque && !(key.flips & kFaded) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
+    SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }
   SDL_FreeSurface(copy);
@@ -549,15 +612,33 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
       DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
-    PreparedKey key{raster->id, right - left, bottom - top,
-                    (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u) | tinted | (m.a != 255 ? kFaded : 0u)};
+    const uint32_t mirrored = (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u);
+    PreparedKey key{raster->id, right - left, bottom - top, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
+    // SDL's modulated blits have none of the plain ones' shortcuts for clear and solid pixels, so
+    // a tint that holds (a plate's colour) is baked into a copy; one that changes every frame (a
+    // fade) stays a modulation.
+    Color drawColour = color;
+    if (tinted || m.a != 255) {
+      const PreparedKey baked{raster->id, key.width, key.height, mirrored | kBaked,
+                              static_cast<uint32_t>(m.r) | static_cast<uint32_t>(m.g) << 8 |
+                                  static_cast<uint32_t>(m.b) << 16 | static_cast<uint32_t>(m.a) << 24};
+      bool bake = prepared_.count(baked) != 0;
+      if (!bake) {
+        auto [it, added] = tintsAsked_.try_emplace(baked, frame_);
+        bake = !added && it->second + 1 == frame_;
+        it->second = frame_;
+      }
+      if (bake) {
+        key = baked;
+        drawColour = Color::White();
+      }
+    }
     // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
     // from the raster instead.
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
     if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
       if (const Prepared* prepared = PreparedCopy(*sprite.image(), *raster, key)) {
-        // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
-        DrawBands(nullptr, prepared->bands, left, top, color);
+        DrawBands(nullptr, prepared->bands, left, top, drawColour);
         return true;
       }
   }

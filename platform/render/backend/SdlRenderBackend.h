@@ -74,6 +74,7 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t raster;
     int width, height;
     uint32_t flips;
+    uint32_t colour = 0;  // a baked tint (RGBA bytes), or 0
     bool operator==(const PreparedKey&) const = default;
   };
   struct PreparedHash {
@@ -141,6 +142,9 @@ class SdlRenderBackend : public RenderBackend {
   uint64_t preparedMade_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id
+  // Tinted draws asked for in a frame, by the key their baked copy would have: a tint asked for
+  // two frames running is baked into a copy of its own, drawn without modulation.
+  std::unordered_map<PreparedKey, uint64_t, PreparedHash> tintsAsked_;
   struct RasterUse {
     std::weak_ptr<SpriteImage> image;
     uint64_t lastUsed;
@@ -157,13 +161,25 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<std::vector<Band>> textureBands_;
   // Software path: a texture drawn in more than one modulation state (text and its shadow) has a
   // twin per state, made from its kept pixels, so that no texture switches state within a frame.
+  // A colour drawn two frames running is baked into a variant of its own (text and its shadow
+  // in their colours), drawn without modulation.
   struct Twins {
     int baseState = -1;  // the state the texture itself serves, once drawn
     std::array<SDL_Texture*, 4> twins{};
+    struct Variant {
+      uint32_t colour = 0;
+      SDL_Texture* texture = nullptr;
+      uint64_t lastUsed = 0;
+    };
+    std::array<Variant, 3> baked{};
+    std::array<std::pair<uint32_t, uint64_t>, 2> asked{};  // colour, frame
     std::vector<uint8_t> pixels;
   };
   std::vector<Twins> textureTwins_;
+  std::vector<uint8_t> scratch_;
   SDL_Texture* TextureForState(size_t slot, int state);
+  // The baked variant of the texture in `colour` (RGBA bytes), or nullptr to draw it modulated.
+  SDL_Texture* BakedTexture(size_t slot, uint32_t colour);
   std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;  // by raster id
   PixelBuffer screenshot_;
   std::string lastError_;

@@ -92,6 +92,29 @@ TEST(RenderSoftwarePath, SeeThroughRowsAreSkippedAndOpaqueRowsCopied) {
   EXPECT_EQ(scene.backend->lastFramePixels().blended, 36u * 18u);
 }
 
+TEST(RenderSoftwarePath, AHeldTintIsBakedIntoACopyThatDrawsTheSame) {
+  // Soft edges (a circle) and a see-through tint, where modulation and baking could part ways.
+  SvgFile file("disc.svg", Square(100, R"(<circle cx="50" cy="50" r="45" fill="#40c080"/>)"));
+  for (Color tint : {Color{0.5f, 0.8f, 1, 1}, Color{1, 1, 1, 0.6f}, Color{0.2f, 0.4f, 0.9f, 0.94f}}) {
+    test::RenderScene scene;
+    scene.camera->backgroundColor = {0.9f, 0.3f, 0.1f, 1};
+    auto* r = scene.world.CreateObject("disc")->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(file.path.string(), {25});
+    r->color = tint;
+    const PixelBuffer modulated = scene.Draw();
+    const uint64_t made = scene.backend->preparedMade();
+    const PixelBuffer& baked = scene.Draw();
+    EXPECT_EQ(scene.backend->preparedMade(), made + 1);  // the baked copy
+    int worst = 0;
+    for (size_t i = 0; i < baked.bytes.size(); ++i)
+      worst = std::max(worst, std::abs(baked.bytes[i] - modulated.bytes[i]));
+    // SDL's modulated and plain blenders round differently: two levels at most.
+    EXPECT_LE(worst, 2) << tint.r << " " << tint.a;
+    scene.Draw();
+    EXPECT_EQ(scene.backend->preparedMade(), made + 1);
+  }
+}
+
 TEST(RenderSoftwarePath, AVerticalGradientIsFilledRowsAtAnySize) {
   SvgFile file("sky.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
     <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="64">
