@@ -56,6 +56,14 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   // rasteriser gives it. False for anything else.
   static bool SvgDeclaredSize(std::string_view svg, int& width, int& height);
 
+  // A folder where SVG rasters are kept between runs (the app sets it for windowed runs; empty,
+  // the default, keeps none). Files are named by a hash of the SVG's text and the size, and each
+  // holds the hash and size again: a file that does not match, or is short, is rendered anew.
+  // Rasters are written to it in the background; FlushDiskCache waits for those writes (before
+  // the process ends, and in tests).
+  static void SetDiskCache(std::string folder);
+  static void FlushDiskCache();
+
   static int BucketFor(float scale);
   static float BucketScale(int bucket);
   // Rasterisations done in this process, loads included (tests and benchmarks).
@@ -69,6 +77,7 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   mutable std::mutex mutex_;
   std::string file_;
   std::string svg_;
+  uint64_t svgHash_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Raster>> rasters_;
   std::string lastError_;

@@ -1,9 +1,11 @@
 // The software renderer's own path: prepared copies and their budget, see-through margins left
 // undrawn, gradients drawn as filled rows, and textures past what its blitter copes with.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/render/backend/SpriteImage.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -168,6 +170,60 @@ TEST(RenderSoftwarePath, AZoomSweepMakesNoNewCopiesOnceSweptAndTheBudgetHolds) {
   sweep();
   EXPECT_LE(scene.backend->preparedBytes(), budget);
   EXPECT_EQ(scene.PixelAtWorld({-5.5f, 0}), test::kRed);
+}
+
+TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
+  const fs::path cache = test::FreshTempDir("sprite-cache");
+  SpriteImage::SetDiskCache(cache.string());
+  const std::string green = Square(64, R"(<circle cx="50" cy="50" r="40" fill="#00ff00"/>)");
+  SvgFile file("disc.svg", green);
+  auto rasterOf = [&](const std::string& svg) {
+    std::ofstream(file.path) << svg;
+    std::string error;
+    auto image = SpriteImage::Load(file.path.string(), error);
+    EXPECT_TRUE(image) << error;
+    const SpriteImage::Raster* raster = image ? image->RasterFor(1.5f) : nullptr;
+    EXPECT_NE(raster, nullptr);
+    std::vector<uint8_t> pixels;
+    if (raster)
+      for (int y = 0; y < raster->height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(raster->surface->pixels) + y * raster->surface->pitch;
+        pixels.insert(pixels.end(), row, row + raster->width * 4);
+      }
+    return pixels;
+  };
+  uint64_t before = SpriteImage::Rasterizations();
+  const std::vector<uint8_t> first = rasterOf(green);
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  SpriteImage::FlushDiskCache();
+  ASSERT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool rendered;
+  };
+  const Case cases[] = {
+      {"the same file again", [] {}, false},
+      {"a cut-off cache file",
+       [&] {
+         for (const auto& entry : fs::directory_iterator(cache)) fs::resize_file(entry.path(), 40);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SpriteImage::FlushDiskCache();
+    c.change();
+    before = SpriteImage::Rasterizations();
+    EXPECT_EQ(rasterOf(green), first) << c.name;
+    EXPECT_EQ(SpriteImage::Rasterizations(), before + (c.rendered ? 1 : 0)) << c.name;
+  }
+  // Other content is another key: rendered, never the old pixels.
+  before = SpriteImage::Rasterizations();
+  EXPECT_NE(rasterOf(Square(64, R"(<circle cx="50" cy="50" r="40" fill="#0000ff"/>)")), first);
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  SpriteImage::SetDiskCache("");
+  fs::remove_all(cache);
 }
 
 }  // namespace
