@@ -87,7 +87,15 @@ void SdlRenderBackend::ReleaseTextures() {
 
 void SdlRenderBackend::Clear(Color color) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Color c = ToSdl(color);
+  // Held back until something draws: a sky that covers the screen makes it needless.
+  pendingClear_ = true;
+  clearColour_ = color;
+}
+
+void SdlRenderBackend::FlushClear() {
+  if (!pendingClear_) return;
+  pendingClear_ = false;
+  SDL_Color c = ToSdl(clearColour_);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
   CountPixels(&PixelStats::filled, 0, 0, width(), height());
@@ -100,6 +108,7 @@ void SdlRenderBackend::CountPixels(uint64_t PixelStats::*kind, int x, int y, int
 }
 
 void SdlRenderBackend::FillRect(const ScreenRect& rect, Color color) {
+  FlushClear();
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
@@ -109,6 +118,7 @@ void SdlRenderBackend::FillRect(const ScreenRect& rect, Color color) {
 }
 
 void SdlRenderBackend::DrawLine(Vector2 from, Vector2 to, Color color) {
+  FlushClear();
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderDrawLineF(renderer_, from.x, from.y, to.x, to.y);
@@ -196,6 +206,7 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
 }
 
 void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, const DrawOptions& options) {
+  FlushClear();
   BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
   // Drawn at its own size on whole pixels (text): only the rows and columns that show anything.
@@ -297,6 +308,7 @@ void SdlRenderBackend::FindBands(const uint8_t* rgba, int pitch, int width, int 
 }
 
 void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color) {
+  FlushClear();
   SDL_Color m = ToSdl(color);
   if (m.a == 0) return;
   for (const Band& b : bands) {
@@ -428,6 +440,7 @@ void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int r
   const int rows = static_cast<int>(fill.rows.size());
   const float scale = static_cast<float>(rows) / static_cast<float>(bottom - top);
   const uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+  const bool coversScreen = x0 == 0 && y0 == 0 && x1 == width() && y1 == height();
   auto colourAt = [&](int y) {
     int dy = y - top;
     if (flipY) dy = bottom - top - 1 - dy;
@@ -444,6 +457,14 @@ void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int r
     }
     return packed;
   };
+  if (pendingClear_) {
+    bool opaque = coversScreen;
+    for (int y = y0; y < y1 && opaque; ++y) opaque = (colourAt(y) >> 24) == 255;
+    if (opaque)
+      pendingClear_ = false;  // every pixel is about to be filled
+    else
+      FlushClear();
+  }
   int runStart = y0;
   uint32_t runColour = colourAt(y0);
   for (int y = y0 + 1; y <= y1; ++y) {
@@ -607,7 +628,8 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
       DrawRowFill(*knownFill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
-    if (const RowFill& fill = RowFillOf(*sprite.image(), *raster); fill.uniform) {
+    const RowFill& fill = RowFillOf(*sprite.image(), *raster);
+    if (fill.uniform) {
       gradients_.insert_or_assign(sprite.image(), Gradient{sprite.image()->weak_from_this(), raster->id});
       DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
@@ -683,6 +705,7 @@ void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::array
 }  // namespace
 
 void SdlRenderBackend::DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& c, Color color) {
+  FlushClear();
   SDL_Color mod = ToSdl(color);
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
   const float area = std::fabs(u.x * v.y - u.y * v.x);
@@ -711,12 +734,14 @@ int SdlRenderBackend::GeometryPieces(int textureSide, float area) const {
 }
 
 void SdlRenderBackend::DrawPlaceholder(const std::array<Vector2, 4>& c) {
+  FlushClear();
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
   const float area = std::fabs(u.x * v.y - u.y * v.x);
   DrawGeometry(renderer_, nullptr, c, SDL_Color{255, 0, 255, 255}, GeometryPieces(256, area));
 }
 
 bool SdlRenderBackend::ReadPixels(PixelBuffer& out) {
+  FlushClear();
   int w = width(), h = height();
   if (w <= 0 || h <= 0) {
     SetError("nothing to read: the surface is empty");

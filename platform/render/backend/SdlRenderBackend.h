@@ -67,6 +67,8 @@ class SdlRenderBackend : public RenderBackend {
   void EndFrame();
   bool WritePng(const PixelBuffer& pixels, const std::string& path);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Performs a Clear that nothing has made needless yet; subclasses call it before presenting.
+  void FlushClear();
   void SetError(std::string message) { lastError_ = std::move(message); }
 
  private:
@@ -135,6 +137,8 @@ class SdlRenderBackend : public RenderBackend {
   // and mirroring, kept while it is used. Sizes that change every frame (zooms, scale tweens)
   // would pile up copies, hence the byte budget.
   bool software_ = false;
+  bool pendingClear_ = false;
+  Color clearColour_;
   int maxTextureSide_ = 4096;
   uint64_t frame_ = 0;
   size_t preparedBytes_ = 0;
