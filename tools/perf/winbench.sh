@@ -3,7 +3,8 @@
 # installed), in one run: CPU %, peak RSS, allocations per frame and the time to the first frame.
 #   tools/perf/winbench.sh [build-dir]
 # Environment: ROUNDS (5), WARMUP (4 s), MEASURE (8 s), LEVEL (0), REPLAY (tests/replays/level01.json),
-# PEER (the SuperTux binary; empty skips it), PEER_LEVEL.
+# PEER (the SuperTux binary; empty skips it), PEER_LEVEL, BASE (another build folder, measured as
+# "before" in the same rounds: a change's effect side by side).
 # Each program runs in its own Xvfb at 1280x720 with SDL's software renderer and no framebuffer
 # acceleration; rounds interleave game, peer and floor, and the medians are printed.
 set -euo pipefail
@@ -88,11 +89,14 @@ echo "label cpu% peak_rss_MB allocs/frame first_frame_ms"
 for r in $(seq "$rounds"); do
   rm -rf "$work/save" && mkdir -p "$work/save"
   measure game replay -- "$build/brenvolt" --content "$content" --scene Game --level "$level" --input "$replay" --save-dir "$work/save"
+  [ -n "${BASE:-}" ] && measure before replay -- "$BASE/brenvolt" --content "$content" --scene Game --level "$level" \
+    --input "$replay" --save-dir "$work/save"
   [ -n "$peer" ] && measure peer peer -- "$peer" --renderer sdl -w -g 1280x720 --disable-sound --disable-music "$peerLevel"
   measure floor none -- "$floor" $((warm + meas + 2))
   # Home from a cold sprite cache (an empty one), then warm (the same cache again).
   rm -rf "$work/cache" && mkdir -p "$work/cache"
   XDG_CACHE_HOME=$work/cache first home-cold -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  [ -n "${BASE:-}" ] && first before-home -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
   XDG_CACHE_HOME=$work/cache first home-warm -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
 done
 
@@ -113,4 +117,10 @@ awk '
     }
     if (rf != "") printf "game/floor cpu, median of rounds = %.2f\n", median(rf)
     if (rp != "") printf "game/peer cpu, median of rounds = %.2f\n", median(rp)
+    for (i = 1; i <= k["before"]; ++i) {
+      if (cpu["floor", i] > 0) bf = bf " " cpu["before", i] / cpu["floor", i]
+      if (cpu["peer", i] > 0) bp = bp " " cpu["before", i] / cpu["peer", i]
+    }
+    if (bf != "") printf "before/floor cpu, median of rounds = %.2f\n", median(bf)
+    if (bp != "") printf "before/peer cpu, median of rounds = %.2f\n", median(bp)
   }' "$work/rows"
