@@ -469,7 +469,15 @@ void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int r
   uint32_t runColour = colourAt(y0);
   for (int y = y0 + 1; y <= y1; ++y) {
     const uint32_t c = y < y1 ? colourAt(y) : ~runColour;
-    if (c == runColour) continue;
+    // Each filled rectangle costs a call into SDL; a row within one level of the run's colour
+    // (the same opacity) joins it, which halves the calls of a smooth gradient or better.
+    auto near = [](uint32_t a, uint32_t b) {
+      if ((a >> 24) != (b >> 24)) return false;
+      for (int k = 0; k < 24; k += 8)
+        if (std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)) > 1) return false;
+      return true;
+    };
+    if (y < y1 && near(c, runColour)) continue;
     const uint8_t alpha = static_cast<uint8_t>(runColour >> 24);
     if (alpha != 0) {
       SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
