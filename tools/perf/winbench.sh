@@ -46,7 +46,7 @@ measure() {
   fi
   local p0 t0 p1 t1
   p0=$(ticks $pid); t0=$(date +%s.%N)
-  kill -USR1 $pid
+  kill -USR1 $pid 2>/dev/null || true
   if [ "$keys" = peer ]; then
     local end; end=$(awk -v t="$t0" -v m="$meas" 'BEGIN{printf "%.3f", t+m}')
     while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n<e)}'; do DISPLAY=$disp xdotool key space; sleep 0.7; done
@@ -54,7 +54,7 @@ measure() {
     sleep "$meas"
   fi
   p1=$(ticks $pid); t1=$(date +%s.%N)
-  kill -USR1 $pid
+  kill -USR1 $pid 2>/dev/null || true
   sleep 0.2
   local hwm; hwm=$(awk '/VmHWM/{print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
   kill $pid 2>/dev/null || true; sleep 0.3; kill -9 $pid 2>/dev/null || true
