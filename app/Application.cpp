@@ -24,6 +24,7 @@
 #include "platform/input/backend/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/backend/OffscreenBackend.h"
+#include "platform/render/backend/SpriteImage.h"
 #include "platform/render/backend/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
@@ -203,6 +204,9 @@ void Application::SaveScreenshot() {
 }
 
 int Application::RunWindowed() {
+  // Rasterised sprites kept between runs: a window's first frames draw from them. Headless runs
+  // (tests, replays, CI) never read or write the player's cache.
+  if (const std::string cache = DefaultCacheDir(); !cache.empty()) SpriteImage::SetDiskCache(cache + "/sprites");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     log_.Error(std::string("SDL cannot start: ") + SDL_GetError());
     return 1;
@@ -255,6 +259,7 @@ int Application::RunWindowed() {
   }
   runtime_->renderer().setBackend(nullptr);
   backend_.reset();
+  SpriteImage::FlushDiskCache();
   SDL_Quit();
   return 0;
 }

@@ -48,4 +48,10 @@ std::string DefaultSaveDir() {
   return "brenvolt-save";
 }
 
+std::string DefaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return (fs::path(xdg) / "brenvolt").string();
+  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".cache" / "brenvolt").string();
+  return "";
+}
+
 }  // namespace bv::app

@@ -10,5 +10,7 @@ namespace bv::app {
 std::string FindContentRoot(const std::string& requested, const std::string& executablePath);
 // $XDG_DATA_HOME/brenvolt, else ~/.local/share/brenvolt, else ./brenvolt-save.
 std::string DefaultSaveDir();
+// $XDG_CACHE_HOME/brenvolt, else ~/.cache/brenvolt; empty when neither is known.
+std::string DefaultCacheDir();
 
 }  // namespace bv::app

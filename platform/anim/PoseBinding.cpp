@@ -120,9 +120,17 @@ void PoseBinding::Write(const std::vector<PoseValue>& pose) {
       }
       case AnimatedProperty::RotationZ: {
         // Keeps the half turn about y that mirrors a figure.
-        Vector3 e = tr.localEulerAngles();
-        e.z = v;
-        tr.setLocalEulerAngles(e);
+        const Quaternion& now = tr.localRotation();
+        const bool held = t.wroteTurn && now.x == t.turnRotation[0] && now.y == t.turnRotation[1] &&
+                          now.z == t.turnRotation[2] && now.w == t.turnRotation[3];
+        if (held && v == t.turnEuler.z) break;
+        if (!held) t.turnEuler = tr.localEulerAngles();
+        t.turnEuler.z = v;
+        tr.setLocalEulerAngles(t.turnEuler);
+        const Quaternion& wrote = tr.localRotation();
+        t.wroteTurn = true;
+        t.turnRotation[0] = wrote.x, t.turnRotation[1] = wrote.y, t.turnRotation[2] = wrote.z,
+        t.turnRotation[3] = wrote.w;
         break;
       }
       case AnimatedProperty::ScaleX: {

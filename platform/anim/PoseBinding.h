@@ -8,6 +8,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Liveness.h"
+#include "platform/core/Vector.h"
 
 namespace bv {
 
@@ -43,6 +44,12 @@ class PoseBinding {
     AnimatableOpacity* opacity = nullptr;
     float rest = 0;
     const std::string* lastSprite = nullptr;
+    // A turn as last written: while the transform still holds it, the next value is written from
+    // these Euler angles without reading them back from the quaternion, and an unchanged value is
+    // not written at all.
+    bool wroteTurn = false;
+    Vector3 turnEuler;
+    float turnRotation[4] = {0, 0, 0, 0};
   };
   std::vector<Target> targets_;
 };

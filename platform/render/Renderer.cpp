@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -59,8 +60,23 @@ void Renderer::AgeLines(World& world) {
                lines_.end());
 }
 
+float Renderer::DrawScale(float pixelsPerUnit) {
+  // While the camera zooms, every sprite would change size every frame and each size is a new
+  // prepared copy on the software path. Steps of 1/128 of an octave (about half a percent, a
+  // few pixels at the screen's edge) make a zoom revisit the same sizes; a camera at rest draws
+  // at its exact scale, so still frames are as they always were.
+  const bool zooming = lastScale_ != 0 && pixelsPerUnit != lastScale_;
+  lastScale_ = pixelsPerUnit;
+  if (!zooming || !(pixelsPerUnit > 0)) return pixelsPerUnit;
+  constexpr float kStepsPerOctave = 128;
+  return std::exp2(std::round(std::log2(pixelsPerUnit) * kStepsPerOctave) / kStepsPerOctave);
+}
+
 void Renderer::DrawWorld(World& world, const Camera& camera) {
-  WorldRect view = camera.ViewRect();
+  const float scale = DrawScale(camera.pixelsPerUnit());
+  const Vector2 eye = camera.transform().position().xy();
+  const Vector2 half{static_cast<float>(camera.pixelWidth()) * 0.5f, static_cast<float>(camera.pixelHeight()) * 0.5f};
+  const WorldRect view{eye - half / scale, eye + half / scale};
   items_.clear();
   for (const SpriteRenderer* r : SpriteRenderer::Enabled()) {
     if (&r->world() != &world || !r->sprite || r->drawnByInterface || !r->isActiveAndEnabled()) continue;
@@ -85,7 +101,7 @@ void Renderer::DrawWorld(World& world, const Camera& camera) {
   });
   stats_.visible = static_cast<int>(items_.size());
 
-  auto toScreen = [&](Vector2 p) { return camera.WorldToScreenPoint(Vector3(p)).xy(); };
+  auto toScreen = [&](Vector2 p) { return Vector2{(p.x - eye.x) * scale + half.x, half.y - (p.y - eye.y) * scale}; };
   for (const Item& item : items_) {
     std::array<Vector2, 4> screen;
     for (size_t i = 0; i < 4; ++i) screen[i] = toScreen(item.corners[i]);

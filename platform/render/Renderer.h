@@ -62,6 +62,8 @@ class Renderer : public WorldSystem {
   };
 
   void DrawWorld(World& world, const Camera& camera);
+  // The pixels per unit the world is drawn at this frame.
+  float DrawScale(float pixelsPerUnit);
   void ReportUndrawable(World& world, const SpriteRenderer& renderer);
   void AgeLines(World& world);
 
@@ -73,6 +75,7 @@ class Renderer : public WorldSystem {
   int nextOverlayId_ = 1;
   std::unordered_set<std::string> reported_;  // sprites already named in the log
   FrameStats stats_;
+  float lastScale_ = 0;
 };
 
 }  // namespace bv

@@ -31,6 +31,7 @@ OffscreenBackend::~OffscreenBackend() {
 
 // Flushes the queued drawing into the surface.
 void OffscreenBackend::Present() {
+  FlushClear();
   SDL_RenderPresent(renderer());
   EndFrame();
 }

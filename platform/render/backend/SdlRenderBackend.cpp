@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/render/Sprite.h"
@@ -13,6 +14,15 @@
 
 namespace bv {
 namespace {
+// The largest texture side made on any renderer: rasters are capped there too.
+constexpr int kMaxSide = 4096;
+// The software renderer's triangle filler multiplies texel coordinates by twice the triangle's
+// area in half pixels in 32-bit integers: past about 2^31 it draws garbage, then reads outside the
+// texture. Quads are cut into pieces that stay well under it.
+constexpr double kTriangleBudget = double(1 << 30);
+// Prepared copies' flags beside the mirroring bits.
+constexpr uint32_t kTinted = 4u, kFaded = 8u, kBaked = 16u;
+
 SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
 
 // Corners (image top-left, top-right, bottom-right, bottom-left) of a rectangle drawn with flips
@@ -42,36 +52,73 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
   spriteTextures_.reserve(256);
   prepared_.reserve(512);
   SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // 0 means no stated limit (the software renderer states none).
+    int limit = kMaxSide;
+    if (info.max_texture_width > 0) limit = std::min(limit, info.max_texture_width);
+    if (info.max_texture_height > 0) limit = std::min(limit, info.max_texture_height);
+    maxTextureSide_ = limit;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::ReleaseTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
+  for (Twins& twins : textureTwins_) {
+    for (SDL_Texture* t : twins.twins)
+      if (t) SDL_DestroyTexture(t);
+    for (auto& v : twins.baked)
+      if (v.texture) SDL_DestroyTexture(v.texture);
+  }
+  textureTwins_.clear();
   for (auto& [id, t] : spriteTextures_) SDL_DestroyTexture(t);
-  for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
+  for (auto& [key, p] : prepared_) DestroyPrepared(p);
   textures_.clear();
+  textureBands_.clear();
   spriteTextures_.clear();
   prepared_.clear();
+  rowFills_.clear();
+  gradients_.clear();
+  rasterUse_.clear();
   preparedBytes_ = 0;
 }
 
 void SdlRenderBackend::Clear(Color color) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Color c = ToSdl(color);
+  // Held back until something draws: a sky that covers the screen makes it needless.
+  pendingClear_ = true;
+  clearColour_ = color;
+}
+
+void SdlRenderBackend::FlushClear() {
+  if (!pendingClear_) return;
+  pendingClear_ = false;
+  SDL_Color c = ToSdl(clearColour_);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  CountPixels(&PixelStats::filled, 0, 0, width(), height());
+}
+
+void SdlRenderBackend::CountPixels(uint64_t PixelStats::*kind, int x, int y, int w, int h) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width()), y1 = std::min(y + h, height());
+  if (x1 > x0 && y1 > y0) pixels_.*kind += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
 }
 
 void SdlRenderBackend::FillRect(const ScreenRect& rect, Color color) {
+  FlushClear();
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+  CountPixels(c.a == 255 ? &PixelStats::filled : &PixelStats::blended, static_cast<int>(rect.x),
+              static_cast<int>(rect.y), static_cast<int>(rect.width), static_cast<int>(rect.height));
 }
 
 void SdlRenderBackend::DrawLine(Vector2 from, Vector2 to, Color color) {
+  FlushClear();
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderDrawLineF(renderer_, from.x, from.y, to.x, to.y);
@@ -95,6 +142,11 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
     SetError("a texture needs a positive size and pixels");
     return 0;
   }
+  if (width > maxTextureSide_ || height > maxTextureSide_) {
+    SetError("a texture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than " +
+             std::to_string(maxTextureSide_) + " a side, the most this renderer takes");
+    return 0;
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t || SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
     SetError(std::string("cannot make a texture: ") + SDL_GetError());
@@ -103,21 +155,37 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  for (size_t i = 0; i < textures_.size(); ++i)
-    if (!textures_[i]) {
-      textures_[i] = t;
-      textureSizes_[i] = {width, height};
-      return static_cast<TextureId>(i + 1);
-    }
-  textures_.push_back(t);
-  textureSizes_.emplace_back(width, height);
-  return static_cast<TextureId>(textures_.size());
+  size_t slot = 0;
+  while (slot < textures_.size() && textures_[slot]) ++slot;
+  if (slot == textures_.size()) {
+    textures_.push_back(nullptr);
+    textureSizes_.emplace_back();
+    textureBands_.emplace_back();
+    textureTwins_.emplace_back();
+  }
+  textures_[slot] = t;
+  textureSizes_[slot] = {width, height};
+  if (software_) {
+    FindBands(rgba, width * 4, width, height, textureBands_[slot]);
+    textureTwins_[slot].pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  }
+  return static_cast<TextureId>(slot + 1);
 }
 
 bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
   BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1] || !rgba) return false;
-  return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, textureSizes_[texture - 1].first * 4) == 0;
+  const auto [w, h] = textureSizes_[texture - 1];
+  if (software_) {
+    FindBands(rgba, w * 4, w, h, textureBands_[texture - 1]);
+    Twins& twins = textureTwins_[texture - 1];
+    std::copy(rgba, rgba + twins.pixels.size(), twins.pixels.begin());
+    for (SDL_Texture* twin : twins.twins)
+      if (twin) SDL_UpdateTexture(twin, nullptr, rgba, w * 4);
+    for (auto& v : twins.baked)  // baked again when next asked for
+      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
+  }
+  return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, w * 4) == 0;
 }
 
 void SdlRenderBackend::DestroyTexture(TextureId texture) {
@@ -125,11 +193,40 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
   SDL_DestroyTexture(textures_[texture - 1]);
   textures_[texture - 1] = nullptr;
+  if (texture <= textureTwins_.size()) {
+    Twins& twins = textureTwins_[texture - 1];
+    for (SDL_Texture*& t : twins.twins)
+      if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
+    for (auto& v : twins.baked)
+      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
+    twins.asked = {};
+    twins.baseState = -1;
+    twins.pixels.clear();
+  }
 }
 
 void SdlRenderBackend::DrawTexture(TextureId texture, const ScreenRect& dest, const DrawOptions& options) {
+  FlushClear();
   BV_ASSERT(KnownTexture(texture), "a texture this back end never made or already destroyed");
   if (texture == 0 || texture > textures_.size() || !textures_[texture - 1]) return;
+  // Drawn at its own size on whole pixels (text): only the rows and columns that show anything.
+  const auto [w, h] = textureSizes_[texture - 1];
+  if (software_ && options.rotation == 0 && !options.flipX && !options.flipY && dest.width == static_cast<float>(w) &&
+      dest.height == static_cast<float>(h) && dest.x == std::floor(dest.x) && dest.y == std::floor(dest.y)) {
+    const SDL_Color m = ToSdl(options.color);
+    const int state = (m.r != 255 || m.g != 255 || m.b != 255 ? 1 : 0) | (m.a != 255 ? 2 : 0);
+    const uint32_t colour = static_cast<uint32_t>(m.r) | static_cast<uint32_t>(m.g) << 8 |
+                            static_cast<uint32_t>(m.b) << 16 | static_cast<uint32_t>(m.a) << 24;
+    if (state != 0)
+      if (SDL_Texture* t = BakedTexture(texture - 1, colour)) {
+        DrawBands(t, textureBands_[texture - 1], static_cast<int>(dest.x), static_cast<int>(dest.y), Color::White());
+        return;
+      }
+    if (SDL_Texture* t = TextureForState(texture - 1, state)) {
+      DrawBands(t, textureBands_[texture - 1], static_cast<int>(dest.x), static_cast<int>(dest.y), options.color);
+      return;
+    }
+  }
   DrawQuad(textures_[texture - 1], RectCorners(dest, options), options.color);
 }
 
@@ -140,14 +237,15 @@ const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, 
     return nullptr;
   }
   float scale = std::max(width / static_cast<float>(image->width()), height / static_cast<float>(image->height()));
-  const SpriteImage::Raster* raster = image->RasterFor(scale);
+  const SpriteImage::Raster* raster = image->RasterFor(scale, maxTextureSide_);
   if (!raster) SetError("sprite '" + sprite.path() + "': " + image->lastError());
   return raster;
 }
 
 SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster) {
   if (auto it = spriteTextures_.find(raster.id); it != spriteTextures_.end()) return it->second;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+  SDL_Surface* pixels = RasterPixels(*sprite.image(), raster);
+  SDL_Texture* t = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!t) {
     SetError("sprite '" + sprite.path() + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
@@ -161,18 +259,249 @@ SDL_Texture* SdlRenderBackend::RasterTexture(const Sprite& sprite, const SpriteI
 size_t SdlRenderBackend::PreparedHash::operator()(const PreparedKey& k) const {
   uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height)) + 0x632BE59BD9B4E019ull + (h << 6);
-  h ^= k.flips + 0x8CB92BA72F3D8DD7ull + (h >> 2);
+  h ^= (static_cast<uint64_t>(k.colour) << 8 | k.flips) + 0x8CB92BA72F3D8DD7ull + (h >> 2);
   for (uint16_t side : k.slice) h = h * 31 + side;
   return static_cast<size_t>(h);
 }
 
-SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque,
-                                               const std::array<int, 4>* sourceSlice) {
+void SdlRenderBackend::FindBands(const uint8_t* rgba, int pitch, int width, int height, std::vector<Band>& out) {
+  out.clear();
+  // Rows are empty (nothing shows), opaque (every pixel covers) or mixed; runs of one kind make a
+  // band, and a mixed band keeps only the columns where something shows.
+  enum Kind { kEmpty, kOpaque, kMixed };
+  int runStart = 0, runKind = -1, runX0 = width, runX1 = 0;
+  auto flush = [&](int end) {
+    if (runKind == kOpaque) out.push_back({runStart, end, 0, width, true});
+    if (runKind == kMixed && runX1 > runX0) out.push_back({runStart, end, runX0, runX1, false});
+  };
+  for (int y = 0; y <= height; ++y) {
+    int kind = -2, x0 = width, x1 = 0;
+    if (y < height) {
+      const uint8_t* row = rgba + static_cast<ptrdiff_t>(y) * pitch;
+      bool opaque = true;
+      for (int x = 0; x < width; ++x) {
+        const uint8_t a = row[x * 4 + 3];
+        if (a != 255) opaque = false;
+        if (a != 0) {
+          x0 = std::min(x0, x);
+          x1 = x + 1;
+        }
+      }
+      kind = opaque ? kOpaque : x1 > x0 ? kMixed : kEmpty;
+    }
+    if (kind != runKind) {
+      flush(y);
+      runStart = y;
+      runKind = kind;
+      runX0 = width;
+      runX1 = 0;
+    }
+    runX0 = std::min(runX0, x0);
+    runX1 = std::max(runX1, x1);
+  }
+  // Stripes would make a draw call per row; past a few bands one blended band is cheaper.
+  constexpr size_t kMaxBands = 16;
+  if (out.size() > kMaxBands) {
+    Band all{out.front().y0, out.back().y1, width, 0, false};
+    for (const Band& b : out) all.x0 = std::min(all.x0, b.x0), all.x1 = std::max(all.x1, b.x1);
+    out.assign(1, all);
+  }
+}
+
+void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color) {
+  FlushClear();
+  SDL_Color m = ToSdl(color);
+  if (m.a == 0) return;
+  for (const Band& b : bands) {
+    SDL_Texture* t = b.texture ? b.texture : texture;
+    SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+    SDL_SetTextureAlphaMod(t, m.a);
+    // A band's blend mode was fixed when it was made (a faded copy blends its opaque bands too).
+    const bool copy = b.texture && b.opaque && m.a == 255;
+    SDL_Rect src{b.texture ? 0 : b.x0, b.texture ? 0 : b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_Rect dst{left + b.x0, top + b.y0, src.w, src.h};
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+    CountPixels(copy ? &PixelStats::copied : &PixelStats::blended, dst.x, dst.y, dst.w, dst.h);
+  }
+}
+
+SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
+  Twins& twins = textureTwins_[slot];
+  for (auto& v : twins.baked)
+    if (v.texture && v.colour == colour) {
+      v.lastUsed = frame_;
+      return v.texture;
+    }
+  bool askedBefore = false;
+  for (auto& [c, f] : twins.asked)
+    if (c == colour && f + 1 >= frame_) {
+      askedBefore = f + 1 == frame_;
+      f = frame_;
+      if (!askedBefore) return nullptr;  // asked already this frame
+    }
+  if (!askedBefore) {
+    auto& oldest = twins.asked[0].second <= twins.asked[1].second ? twins.asked[0] : twins.asked[1];
+    oldest = {colour, frame_};
+    return nullptr;
+  }
+  auto* slotToUse = &twins.baked[0];
+  for (auto& v : twins.baked)
+    if (!v.texture || v.lastUsed < slotToUse->lastUsed) slotToUse = &v;
+  if (slotToUse->texture) SDL_DestroyTexture(std::exchange(slotToUse->texture, nullptr));
+  const auto [w, h] = textureSizes_[slot];
+  scratch_.resize(twins.pixels.size());
+  const uint8_t mod[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                          static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<uint8_t>(twins.pixels[i] * mod[i & 3] / 255);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t || SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  *slotToUse = {colour, t, frame_};
+  return t;
+}
+
+SDL_Texture* SdlRenderBackend::TextureForState(size_t slot, int state) {
+  Twins& twins = textureTwins_[slot];
+  if (twins.baseState < 0) twins.baseState = state;
+  if (twins.baseState == state) return textures_[slot];
+  SDL_Texture*& twin = twins.twins[static_cast<size_t>(state)];
+  if (!twin) {
+    const auto [w, h] = textureSizes_[slot];
+    twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!twin || SDL_UpdateTexture(twin, nullptr, twins.pixels.data(), w * 4) != 0) {
+      if (twin) SDL_DestroyTexture(std::exchange(twin, nullptr));
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_BLEND);
+  }
+  return twin;
+}
+
+void SdlRenderBackend::DestroyPrepared(Prepared& prepared) {
+  for (Band& b : prepared.bands)
+    if (b.texture) SDL_DestroyTexture(b.texture);
+  prepared.bands.clear();
+}
+
+SDL_Surface* SdlRenderBackend::RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster) {
+  auto [it, added] = rasterUse_.try_emplace(raster.id, RasterUse{image.weak_from_this(), frame_});
+  it->second.lastUsed = frame_;
+  return image.Pixels(raster);
+}
+
+void SdlRenderBackend::ReleaseIdlePixels(uint64_t usedBefore) {
+  for (auto it = rasterUse_.begin(); it != rasterUse_.end();) {
+    if (it->second.lastUsed < usedBefore) {
+      if (auto image = it->second.image.lock()) image->ReleasePixels(it->first);
+      it = rasterUse_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster) {
+  auto [it, added] = rowFills_.try_emplace(raster.id);
+  if (!added) return it->second;
+  RowFill& fill = it->second;
+  const SDL_Surface* s = RasterPixels(image, raster);
+  if (!s) return fill;
+  const auto* bytes = static_cast<const uint8_t*>(s->pixels);
+  fill.uniform = true;
+  for (int y = 0; y < s->h && fill.uniform; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 1; x < s->w && fill.uniform; ++x)
+      if (row[x] != row[0]) fill.uniform = false;
+  }
+  if (fill.uniform) {
+    fill.rows.resize(static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+      fill.rows[static_cast<size_t>(y)] =
+          *reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch);
+    // Drawn from its row colours from now on: the pixels (a sky is a screen's worth) go at once.
+    image.ReleasePixels(raster.id);
+    rasterUse_.erase(raster.id);
+  }
+  return fill;
+}
+
+void SdlRenderBackend::DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY,
+                                   Color color) {
+  // Each screen row takes the colour the linear stretch would give it: the raster's rows
+  // interpolated at the row's centre. Runs of one colour are one filled rectangle, copied unless
+  // see-through (an anti-aliased last row, a fade).
+  SDL_Color m = ToSdl(color);
+  if (m.a == 0) return;
+  const int x0 = std::max(left, 0), x1 = std::min(right, width());
+  const int y0 = std::max(top, 0), y1 = std::min(bottom, height());
+  if (x1 <= x0 || y1 <= y0) return;
+  const int rows = static_cast<int>(fill.rows.size());
+  const float scale = static_cast<float>(rows) / static_cast<float>(bottom - top);
+  const uint8_t mod[4] = {m.r, m.g, m.b, m.a};
+  const bool coversScreen = x0 == 0 && y0 == 0 && x1 == width() && y1 == height();
+  auto colourAt = [&](int y) {
+    int dy = y - top;
+    if (flipY) dy = bottom - top - 1 - dy;
+    float at = std::clamp((static_cast<float>(dy) + 0.5f) * scale - 0.5f, 0.f, static_cast<float>(rows - 1));
+    const int i = static_cast<int>(at);
+    const int j = std::min(i + 1, rows - 1);
+    const float f = at - static_cast<float>(i);
+    const auto* a = reinterpret_cast<const uint8_t*>(&fill.rows[static_cast<size_t>(i)]);
+    const auto* b = reinterpret_cast<const uint8_t*>(&fill.rows[static_cast<size_t>(j)]);
+    uint32_t packed = 0;
+    for (int k = 0; k < 4; ++k) {
+      const float v = (static_cast<float>(a[k]) + (static_cast<float>(b[k]) - a[k]) * f) * mod[k] / 255.f;
+      packed |= static_cast<uint32_t>(std::lround(v)) << (8 * k);
+    }
+    return packed;
+  };
+  if (pendingClear_) {
+    bool opaque = coversScreen;
+    for (int y = y0; y < y1 && opaque; ++y) opaque = (colourAt(y) >> 24) == 255;
+    if (opaque)
+      pendingClear_ = false;  // every pixel is about to be filled
+    else
+      FlushClear();
+  }
+  int runStart = y0;
+  uint32_t runColour = colourAt(y0);
+  for (int y = y0 + 1; y <= y1; ++y) {
+    const uint32_t c = y < y1 ? colourAt(y) : ~runColour;
+    // Each filled rectangle costs a call into SDL; a row within one level of the run's colour
+    // (the same opacity) joins it, which halves the calls of a smooth gradient or better.
+    auto near = [](uint32_t a, uint32_t b) {
+      if ((a >> 24) != (b >> 24)) return false;
+      for (int k = 0; k < 24; k += 8)
+        if (std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)) > 1) return false;
+      return true;
+    };
+    if (y < y1 && near(c, runColour)) continue;
+    const uint8_t alpha = static_cast<uint8_t>(runColour >> 24);
+    if (alpha != 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, runColour & 255, (runColour >> 8) & 255, (runColour >> 16) & 255, alpha);
+      SDL_Rect r{x0, runStart, x1 - x0, y - runStart};
+      SDL_RenderFillRect(renderer_, &r);
+      CountPixels(alpha == 255 ? &PixelStats::filled : &PixelStats::blended, r.x, r.y, r.w, r.h);
+    }
+    runStart = y;
+    runColour = c;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& image, const SpriteImage::Raster& raster,
+                                                                 const PreparedKey& key,
+                                                                 const std::array<int, 4>* sourceSlice) {
   if (auto it = prepared_.find(key); it != prepared_.end()) {
     it->second.lastUsed = frame_;
-    opaque = it->second.opaque;
-    return it->second.texture;
+    return &it->second;
   }
+  SDL_Surface* pixels = RasterPixels(image, raster);
+  if (!pixels) return nullptr;
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!copy) return nullptr;
   if (sourceSlice) {
@@ -187,12 +516,12 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
       for (int col = 0; col < 3; ++col) {
         SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
         SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-        if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_SoftStretchLinear(raster.surface, &src, copy, &dst);
+        if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_SoftStretchLinear(pixels, &src, copy, &dst);
       }
   } else if (key.width == raster.width && key.height == raster.height)
-    SDL_BlitSurface(raster.surface, nullptr, copy, nullptr);
+    SDL_BlitSurface(pixels, nullptr, copy, nullptr);
   else
-    SDL_SoftStretchLinear(raster.surface, nullptr, copy, nullptr);
+    SDL_SoftStretchLinear(pixels, nullptr, copy, nullptr);
   auto* bytes = static_cast<uint8_t*>(copy->pixels);
   if (key.flips & 1u)
     for (int y = 0; y < key.height; ++y) {
@@ -205,45 +534,101 @@ SDL_Texture* SdlRenderBackend::PreparedTexture(const SpriteImage::Raster& raster
       auto* b = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(key.height - 1 - y) * copy->pitch);
       std::swap_ranges(a, a + key.width, b);
     }
-  // Sky, soil and stone cover every pixel; copying them without blending is several times
-  // cheaper on the software renderer.
-  opaque = true;
-  for (int y = 0; y < key.height && opaque; ++y) {
-    const uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * copy->pitch;
-    for (int x = 0; x < key.width; ++x)
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
+  if (key.flips & kBaked) {
+    // The tint multiplied in as SDL's modulation would do it on every draw.
+    const uint8_t mod[4] = {static_cast<uint8_t>(key.colour), static_cast<uint8_t>(key.colour >> 8),
+                            static_cast<uint8_t>(key.colour >> 16), static_cast<uint8_t>(key.colour >> 24)};
+    for (int y = 0; y < key.height; ++y) {
+      uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * copy->pitch;
+      for (int x = 0; x < key.width * 4; ++x) row[x] = static_cast<uint8_t>(row[x] * mod[x & 3] / 255);
+    }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, copy);
+  // Soil and stone cover every pixel, hills and platforms their lower rows; copying those rows
+  // without blending is several times cheaper on the software renderer, and see-through margins
+  // are not drawn at all.
+  Prepared prepared{frame_, 0, {}};
+  FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
+  bool made = true;
+  for (Band& b : prepared.bands) {
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        bytes + static_cast<ptrdiff_t>(b.y0) * copy->pitch + static_cast<ptrdiff_t>(b.x0) * 4, b.x1 - b.x0, b.y1 - b.y0,
+        32, copy->pitch, SDL_PIXELFORMAT_RGBA32);
+    b.texture = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
+    if (part) SDL_FreeSurface(part);
+    if (!b.texture) {
+      made = false;
+      break;
+    }
+    const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
+    SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
+  }
   SDL_FreeSurface(copy);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  size_t size = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-  prepared_.emplace(key, Prepared{t, frame_, size, opaque});
-  preparedBytes_ += size;
-  return t;
+  if (!made) {
+    DestroyPrepared(prepared);
+    return nullptr;
+  }
+  ++preparedMade_;
+  preparedBytes_ += prepared.bytes;
+  return &prepared_.emplace(key, std::move(prepared)).first->second;
 }
 
-void SdlRenderBackend::EndFrame() {
-  // Copies unused for about two seconds at 60 frames a second go, looked at once a second; over
-  // the budget, every copy the frame just presented did not use goes at once.
-  constexpr uint64_t kKeepFrames = 120;
-  constexpr size_t kBudgetBytes = size_t{64} << 20;
-  bool overBudget = preparedBytes_ > kBudgetBytes;
-  ++frame_;
-  if (frame_ % 60 != 0 && !overBudget) return;
-  uint64_t keepFrom = overBudget ? frame_ - 1 : (frame_ > kKeepFrames ? frame_ - kKeepFrames : 0);
+void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     if (it->second.lastUsed < keepFrom) {
-      SDL_DestroyTexture(it->second.texture);
+      DestroyPrepared(it->second);
       preparedBytes_ -= it->second.bytes;
       it = prepared_.erase(it);
     } else {
       ++it;
     }
   }
+  // Over the budget, the least recently used go first; the frame just presented keeps its own.
+  while (preparedBytes_ > budget) {
+    auto oldest = prepared_.end();
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+      if (it->second.lastUsed + 1 < frame_ &&
+          (oldest == prepared_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == prepared_.end()) break;
+    DestroyPrepared(oldest->second);
+    preparedBytes_ -= oldest->second.bytes;
+    prepared_.erase(oldest);
+  }
+}
+
+void SdlRenderBackend::EndFrame() {
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  constexpr uint64_t kKeepFrames = 120;
+  ++frame_;
+  lastPixels_ = pixels_;
+  pixels_ = {};
+  if (frame_ % 60 == 0)
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, budgetBytes_);
+  else if (preparedBytes_ > budgetBytes_)
+    EvictPrepared(0, budgetBytes_);
+}
+
+SdlRenderBackend::PreparedKey SdlRenderBackend::HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour) {
+  // SDL's modulated blits have none of the plain ones' shortcuts for clear and solid pixels, so
+  // a tint that holds (a plate's colour) is baked into a copy; one that changes every frame (a
+  // fade) stays a modulation.
+  drawColour = color;
+  SDL_Color m = ToSdl(color);
+  if (m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255) return plain;
+  PreparedKey baked = plain;
+  baked.flips = (plain.flips & ~(kTinted | kFaded)) | kBaked;
+  baked.colour = static_cast<uint32_t>(m.r) | static_cast<uint32_t>(m.g) << 8 | static_cast<uint32_t>(m.b) << 16 |
+                 static_cast<uint32_t>(m.a) << 24;
+  bool bake = prepared_.count(baked) != 0;
+  if (!bake) {
+    auto [it, added] = tintsAsked_.try_emplace(baked, frame_);
+    bake = !added && it->second + 1 == frame_;
+    it->second = frame_;
+  }
+  if (!bake) return plain;
+  drawColour = Color::White();
+  return baked;
 }
 
 bool SdlRenderBackend::DrawSprite(const Sprite& sprite, const ScreenRect& dest, const DrawOptions& options) {
@@ -254,34 +639,59 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
   float width = u.Length(), height = v.Length();
   if (width < 0.01f || height < 0.01f) return true;  // nothing to see
-  const SpriteImage::Raster* raster = SpriteRaster(sprite, width, height);
-  if (!raster) {
+  constexpr float kEps = 1e-3f;
+  bool upright = std::fabs(u.y) <= kEps * width && std::fabs(v.x) <= kEps * height;
+  // A gradient image is drawn from the rows of the first raster it had at every size: no other
+  // size is rendered (a sky as large as the screen, at each step of a zoom).
+  const RowFill* knownFill = nullptr;
+  if (software_ && upright && sprite.image())
+    if (auto it = gradients_.find(sprite.image()); it != gradients_.end() && !it->second.image.expired())
+      knownFill = &rowFills_[it->second.raster];
+  const SpriteImage::Raster* raster = knownFill ? nullptr : SpriteRaster(sprite, width, height);
+  if (!raster && !knownFill) {
     DrawPlaceholder(c);
     return false;
   }
-  constexpr float kEps = 1e-3f;
-  bool upright = std::fabs(u.y) <= kEps * width && std::fabs(v.x) <= kEps * height;
   if (software_ && upright) {
     SDL_Color m = ToSdl(color);
     if (m.a == 0) return true;
     // Edges snap to whole pixels one by one (not position plus a rounded size), so sprites that
     // touch, such as the tiles of a ground strip, meet without a gap or an overlap.
-    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x)));
-    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
-    const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y)));
-    const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y)));
-    PreparedKey key{raster->id, right - left, bottom - top, (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u), {}};
-    if (key.width <= 0 || key.height <= 0) return true;
-    bool opaque = false;
-    if (SDL_Texture* t = PreparedTexture(*raster, key, opaque)) {
-      // Tints stay a per-draw modulation: baking them in would make a copy per frame of a fade.
-      SDL_SetTextureColorMod(t, m.r, m.g, m.b);
-      SDL_SetTextureAlphaMod(t, m.a);
-      SDL_SetTextureBlendMode(t, opaque && m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_Rect dst{left, top, key.width, key.height};
-      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    // Edges a rounding error either side of a half pixel round outwards: two separate objects
+    // that meet (ground blocks, strips of tiles) then overlap by a pixel at worst instead of
+    // leaving a one-pixel seam that flickers as the camera moves.
+    constexpr float kSlack = 0.01f;
+    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x) - kSlack));
+    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x) + kSlack));
+    const int top = static_cast<int>(std::lround(std::min(c[0].y, c[3].y) - kSlack));
+    const int bottom = static_cast<int>(std::lround(std::max(c[0].y, c[3].y) + kSlack));
+    // Tinted and faded draws have copies of their own: SDL re-maps a texture, and allocates,
+    // whenever its modulation switches on or off (one foot sprite drawn shaded and plain).
+    const uint32_t tinted = m.r != 255 || m.g != 255 || m.b != 255 ? kTinted : 0u;
+    if (right <= left || bottom <= top) return true;
+    // A vertical gradient (a sky) is the same at any width: filled rows, no copy to keep.
+    if (knownFill) {
+      DrawRowFill(*knownFill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
+    const RowFill& fill = RowFillOf(*sprite.image(), *raster);
+    if (fill.uniform) {
+      gradients_.insert_or_assign(sprite.image(), Gradient{sprite.image()->weak_from_this(), raster->id});
+      DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
+      return true;
+    }
+    const uint32_t mirrored = (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u);
+    PreparedKey key{raster->id, right - left, bottom - top, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
+    Color drawColour = color;
+    key = HeldTintKey(key, color, drawColour);
+    // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
+    // from the raster instead.
+    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
+      if (const Prepared* prepared = PreparedCopy(*sprite.image(), *raster, key)) {
+        DrawBands(nullptr, prepared->bands, left, top, drawColour);
+        return true;
+      }
   }
   SDL_Texture* texture = RasterTexture(sprite, *raster);
   if (!texture) {
@@ -330,21 +740,22 @@ bool SdlRenderBackend::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& 
   auto px = [](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
   const std::array<int, 4> source{px(border.left * fx, raster->width), px(border.top * fy, raster->height),
                                   px(border.right * fx, raster->width), px(border.bottom * fy, raster->height)};
-  PreparedKey key{raster->id, width, height, 0u, {}};
+  PreparedKey key{raster->id, width, height, 0u};
   key.slice = {static_cast<uint16_t>(px(cl, width)), static_cast<uint16_t>(px(ct, height)),
                static_cast<uint16_t>(px(cr, width)), static_cast<uint16_t>(px(cb, height))};
-  if (software_) {
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (software_ && width <= maxTextureSide_ && height <= maxTextureSide_ && bytes <= budgetBytes_ / 2) {
     // One copy of the whole plate at its size, drawn 1:1 (nine stretches a frame are slow here).
-    bool opaque = false;
-    if (SDL_Texture* t = PreparedTexture(*raster, key, opaque, &source)) {
-      SDL_SetTextureColorMod(t, m.r, m.g, m.b);
-      SDL_SetTextureAlphaMod(t, m.a);
-      SDL_SetTextureBlendMode(t, opaque && m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_Rect dst{left, top, width, height};
-      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    if (m.r != 255 || m.g != 255 || m.b != 255) key.flips |= kTinted;
+    if (m.a != 255) key.flips |= kFaded;
+    Color drawColour = color;
+    const PreparedKey drawn = HeldTintKey(key, color, drawColour);
+    if (const Prepared* prepared = PreparedCopy(*image, *raster, drawn, &source)) {
+      DrawBands(nullptr, prepared->bands, left, top, drawColour);
       return true;
     }
   }
+  FlushClear();
   SDL_Texture* texture = RasterTexture(sprite, *raster);
   if (!texture) {
     DrawPlaceholder(RectCorners(dest, DrawOptions{}));
@@ -365,9 +776,43 @@ bool SdlRenderBackend::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& 
   return true;
 }
 
+int SdlRenderBackend::TextureSide(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 256;
+  return std::max({w, h, 256});  // colours are interpolated the same way: 255 at the least
+}
+
+namespace {
+// Two triangles per piece over a k x k grid of the quad; the grid points are computed once per
+// point, so neighbouring pieces share their edges exactly.
+void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::array<Vector2, 4>& c, SDL_Color mod,
+                  int pieces) {
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  auto at = [&](int i, int j) {
+    const float u = static_cast<float>(i) / pieces, v = static_cast<float>(j) / pieces;
+    Vector2 top = c[0] + (c[1] - c[0]) * u, bottom = c[3] + (c[2] - c[3]) * u;
+    return top + (bottom - top) * v;
+  };
+  for (int j = 0; j < pieces; ++j)
+    for (int i = 0; i < pieces; ++i) {
+      const int corner[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      SDL_Vertex vertices[4];
+      for (int k = 0; k < 4; ++k) {
+        const Vector2 p = at(corner[k][0], corner[k][1]);
+        vertices[k] = {
+            {p.x, p.y}, mod, {static_cast<float>(corner[k][0]) / pieces, static_cast<float>(corner[k][1]) / pieces}};
+      }
+      SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+    }
+}
+}  // namespace
+
 void SdlRenderBackend::DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& c, Color color) {
+  FlushClear();
   SDL_Color mod = ToSdl(color);
   Vector2 u = c[1] - c[0], v = c[3] - c[0];
+  const float area = std::fabs(u.x * v.y - u.y * v.x);
+  pixels_.blended += static_cast<uint64_t>(area);
   // Upright and not mirrored: a plain copy, which every renderer does fastest (the software one
   // with linear filtering).
   constexpr float kEps = 1e-3f;
@@ -378,26 +823,28 @@ void SdlRenderBackend::DrawQuad(SDL_Texture* texture, const std::array<Vector2, 
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return;
   }
-  // Rotated, mirrored or sheared: two textured triangles; the colour rides on the vertices.
+  // Rotated, mirrored or sheared: textured triangles; the colour rides on the vertices.
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  static const SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, mod, kUv[i]};
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+  DrawGeometry(renderer_, texture, c, mod, GeometryPieces(TextureSide(texture), area));
+}
+
+int SdlRenderBackend::GeometryPieces(int textureSide, float area) const {
+  if (!software_) return 1;
+  // Each triangle's doubled area is the quad's area; in half pixels it is four times that.
+  const double load = static_cast<double>(textureSide) * 4.0 * static_cast<double>(area) / kTriangleBudget;
+  return load <= 1 ? 1 : std::min(64, static_cast<int>(std::ceil(std::sqrt(load))));
 }
 
 void SdlRenderBackend::DrawPlaceholder(const std::array<Vector2, 4>& c) {
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_Color magenta{255, 0, 255, 255};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i)
-    vertices[i] = {{c[static_cast<size_t>(i)].x, c[static_cast<size_t>(i)].y}, magenta, {0, 0}};
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+  FlushClear();
+  Vector2 u = c[1] - c[0], v = c[3] - c[0];
+  const float area = std::fabs(u.x * v.y - u.y * v.x);
+  DrawGeometry(renderer_, nullptr, c, SDL_Color{255, 0, 255, 255}, GeometryPieces(256, area));
 }
 
 bool SdlRenderBackend::ReadPixels(PixelBuffer& out) {
+  FlushClear();
   int w = width(), h = height();
   if (w <= 0 || h <= 0) {
     SetError("nothing to read: the surface is empty");

@@ -3,6 +3,7 @@
 // quads, read-back and screenshots. Back-end header: SDL types are only named, never included,
 // and only WindowBackend and OffscreenBackend build on it.
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,22 @@ class SdlRenderBackend : public RenderBackend {
   // (tests, benchmarks).
   size_t spriteTextureCount() const { return spriteTextures_.size(); }
   size_t preparedTextureCount() const { return prepared_.size(); }
+  size_t preparedBytes() const { return preparedBytes_; }
+  // Prepared copies made so far, evictions included (a camera sweep that repeats adds none).
+  uint64_t preparedMade() const { return preparedMade_; }
+  // The byte budget of the prepared copies: beyond it the least recently used go first.
+  void setPreparedBudget(size_t bytes) { budgetBytes_ = bytes; }
+  // The largest texture side this back end makes: the renderer's own limit, or for the software
+  // renderer one its blitter copes with.
+  int maxTextureSide() const { return maxTextureSide_; }
+
+  // Pixels written in the last presented frame, by how they were written: blended (per-pixel
+  // alpha or a fade), copied (opaque, no blending) and filled (clears, solid rows and rects).
+  // Sprites are counted on the software path, where the cost follows the pixels.
+  struct PixelStats {
+    uint64_t blended = 0, copied = 0, filled = 0;
+  };
+  const PixelStats& lastFramePixels() const { return lastPixels_; }
 
  protected:
   SdlRenderBackend() = default;
@@ -52,6 +69,8 @@ class SdlRenderBackend : public RenderBackend {
   void EndFrame();
   bool WritePng(const PixelBuffer& pixels, const std::string& path);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Performs a Clear that nothing has made needless yet; subclasses call it before presenting.
+  void FlushClear();
   void SetError(std::string message) { lastError_ = std::move(message); }
 
  private:
@@ -59,6 +78,7 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t raster;
     int width, height;
     uint32_t flips;
+    uint32_t colour = 0;  // a baked tint (RGBA bytes), or 0
     // A nine-slice copy: the corners' sizes in output pixels (left, top, right, bottom); all 0
     // for a plain scaled copy.
     std::array<uint16_t, 4> slice{};
@@ -67,20 +87,55 @@ class SdlRenderBackend : public RenderBackend {
   struct PreparedHash {
     size_t operator()(const PreparedKey& k) const;
   };
+  // A run of rows of a prepared copy drawn in one go: fully opaque rows are copied without
+  // blending, rows with any see-through pixel are blended over their columns that show anything,
+  // and rows with nothing in them are not drawn at all. Each band of a prepared copy is a texture
+  // of its own with its blend mode fixed: SDL re-maps a surface, and allocates, whenever its
+  // blend mode changes.
+  struct Band {
+    int y0, y1, x0, x1;
+    bool opaque;
+    SDL_Texture* texture = nullptr;  // prepared copies only: the band's pixels
+  };
   struct Prepared {
-    SDL_Texture* texture;
     uint64_t lastUsed;
     size_t bytes;
-    bool opaque;  // every pixel fully opaque: drawn without blending unless faded
+    std::vector<Band> bands;
+  };
+  // What the software path learns of a raster once: whether each row is one colour (a sky
+  // gradient), and then those colours, so that it is drawn as filled rows at any size.
+  struct RowFill {
+    bool uniform = false;
+    std::vector<uint32_t> rows;  // RGBA bytes as laid out in memory
   };
 
   const SpriteImage::Raster* SpriteRaster(const Sprite& sprite, float width, float height);
   SDL_Texture* RasterTexture(const Sprite& sprite, const SpriteImage::Raster& raster);
   // The copy for key; `opaque` tells whether it may be drawn without blending.
   // sourceSlice: for a key with a slice, the corners' sizes in the raster's pixels.
-  SDL_Texture* PreparedTexture(const SpriteImage::Raster& raster, const PreparedKey& key, bool& opaque,
+  const Prepared* PreparedCopy(SpriteImage& image, const SpriteImage::Raster& raster, const PreparedKey& key,
                                const std::array<int, 4>* sourceSlice = nullptr);
+  // The key of the copy to draw with `color`: a tint or fade held since the last frame is baked
+  // into a copy of its own (drawColour becomes white); one that changes every frame stays a
+  // modulation.
+  PreparedKey HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour);
+  // The raster's pixels, noted as used now: pixels nothing needed for a while are released (what
+  // is drawn comes from copies and textures made from them).
+  SDL_Surface* RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster);
+  void ReleaseIdlePixels(uint64_t usedBefore);
+  static void FindBands(const uint8_t* rgba, int pitch, int width, int height, std::vector<Band>& out);
+  // `texture` holds the bands that have no texture of their own (always blended).
+  void DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color);
+  static void DestroyPrepared(Prepared& prepared);
+  void CountPixels(uint64_t PixelStats::*kind, int x, int y, int width, int height);
+  const RowFill& RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster);
+  void DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY, Color color);
+  void EvictPrepared(uint64_t keepFrom, size_t budget);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
+  // The larger side of a texture in texels (at least 256: colours interpolate the same way).
+  static int TextureSide(SDL_Texture* texture);
+  // How many pieces a side a quad of this texture and area is cut into.
+  int GeometryPieces(int textureSide, float area) const;
   void DrawPlaceholder(const std::array<Vector2, 4>& corners);
   // 0 (none) or a texture made here and not destroyed.
   bool KnownTexture(TextureId texture) const {
@@ -93,11 +148,53 @@ class SdlRenderBackend : public RenderBackend {
   // and mirroring, kept while it is used. Sizes that change every frame (zooms, scale tweens)
   // would pile up copies, hence the byte budget.
   bool software_ = false;
+  bool pendingClear_ = false;
+  Color clearColour_;
+  int maxTextureSide_ = 4096;
   uint64_t frame_ = 0;
   size_t preparedBytes_ = 0;
+  size_t budgetBytes_ = size_t{12} << 20;
+  uint64_t preparedMade_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+  std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id
+  // Tinted draws asked for in a frame, by the key their baked copy would have: a tint asked for
+  // two frames running is baked into a copy of its own, drawn without modulation.
+  std::unordered_map<PreparedKey, uint64_t, PreparedHash> tintsAsked_;
+  struct RasterUse {
+    std::weak_ptr<SpriteImage> image;
+    uint64_t lastUsed;
+  };
+  std::unordered_map<uint64_t, RasterUse> rasterUse_;
+  struct Gradient {
+    std::weak_ptr<SpriteImage> image;  // the key is only compared while this lives
+    uint64_t raster;
+  };
+  std::unordered_map<const SpriteImage*, Gradient> gradients_;  // by raster id, while its pixels are held
+  PixelStats pixels_, lastPixels_;
   std::vector<SDL_Texture*> textures_;  // by TextureId - 1; freed slots are null
   std::vector<std::pair<int, int>> textureSizes_;
+  std::vector<std::vector<Band>> textureBands_;
+  // Software path: a texture drawn in more than one modulation state (text and its shadow) has a
+  // twin per state, made from its kept pixels, so that no texture switches state within a frame.
+  // A colour drawn two frames running is baked into a variant of its own (text and its shadow
+  // in their colours), drawn without modulation.
+  struct Twins {
+    int baseState = -1;  // the state the texture itself serves, once drawn
+    std::array<SDL_Texture*, 4> twins{};
+    struct Variant {
+      uint32_t colour = 0;
+      SDL_Texture* texture = nullptr;
+      uint64_t lastUsed = 0;
+    };
+    std::array<Variant, 3> baked{};
+    std::array<std::pair<uint32_t, uint64_t>, 2> asked{};  // colour, frame
+    std::vector<uint8_t> pixels;
+  };
+  std::vector<Twins> textureTwins_;
+  std::vector<uint8_t> scratch_;
+  SDL_Texture* TextureForState(size_t slot, int state);
+  // The baked variant of the texture in `colour` (RGBA bytes), or nullptr to draw it modulated.
+  SDL_Texture* BakedTexture(size_t slot, uint32_t colour);
   std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;  // by raster id
   PixelBuffer screenshot_;
   std::string lastError_;

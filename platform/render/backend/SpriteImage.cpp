@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/core/ContentFiles.h"
 
@@ -46,6 +51,76 @@ SDL_Surface* RenderSvg(const std::string& svg, int width) {
   SDL_Surface* s = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return ToRgba32(s);
+}
+
+// FNV-1a: a cache key, not a defence against anyone.
+uint64_t HashOf(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+std::mutex gCacheMutex;
+std::string& CacheFolder() {
+  static std::string folder;
+  return folder;
+}
+// Writes in flight: a first run should not wait on the disk before it draws.
+std::vector<std::thread>& CacheWrites() {
+  static std::vector<std::thread> writes;
+  return writes;
+}
+
+struct CacheHeader {
+  char magic[8];
+  uint64_t hash;
+  int32_t width, height;
+};
+constexpr char kCacheMagic[8] = {'B', 'V', 'R', 'A', 'S', 'T', '0', '1'};
+
+std::string CachePath(const std::string& folder, uint64_t hash, int width) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/%016llx-%d.rgba", static_cast<unsigned long long>(hash), width);
+  return folder + name;
+}
+
+// A raster from the cache folder, or nullptr when it has none that matches.
+SDL_Surface* ReadCached(const std::string& path, uint64_t hash) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  CacheHeader header{};
+  SDL_Surface* surface = nullptr;
+  if (std::fread(&header, sizeof header, 1, f) == 1 && std::memcmp(header.magic, kCacheMagic, 8) == 0 &&
+      header.hash == hash && header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+    const size_t row = static_cast<size_t>(header.width) * 4;
+    for (int y = 0; surface && y < header.height; ++y)
+      if (std::fread(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, 1, row, f) !=
+          row) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+      }
+  }
+  std::fclose(f);
+  return surface;
+}
+
+// Written beside and renamed into place, so a reader never sees half a file.
+void WriteCached(const std::string& path, uint64_t hash, const SDL_Surface* s) {
+  const std::string temporary = path + ".part";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return;
+  CacheHeader header{};
+  std::memcpy(header.magic, kCacheMagic, 8);
+  header.hash = hash;
+  header.width = s->w;
+  header.height = s->h;
+  bool ok = std::fwrite(&header, sizeof header, 1, f) == 1;
+  const size_t row = static_cast<size_t>(s->w) * 4;
+  for (int y = 0; ok && y < s->h; ++y)
+    ok = std::fwrite(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) == row;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -137,6 +212,11 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
   SDL_Surface* surface = nullptr;
   if (svg) {
     image->svg_ = std::move(bytes);
+    // The rasteriser's version is part of the key: another SDL_image may draw other pixels.
+    const SDL_version* version = IMG_Linked_Version();
+    image->svgHash_ =
+        HashOf(image->svg_) ^
+        ((uint64_t{version->major} << 16 | uint64_t{version->minor} << 8 | version->patch) * 0x9E3779B97F4A7C15ull);
     // SDL_image leaks its parse result when an SVG yields no size, so text that is plainly not
     // an SVG is turned away here.
     if (image->svg_.find("<svg") == std::string::npos) {
@@ -197,37 +277,131 @@ std::string SpriteImage::lastError() const {
   return lastError_;
 }
 
-const SpriteImage::Raster* SpriteImage::RasterFor(float scale) {
+const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   std::lock_guard lock(mutex_);
-  if (svg_.empty()) return rasters_.empty() ? nullptr : rasters_.front().get();
+  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
+  if (svg_.empty()) {
+    if (rasters_.empty()) return nullptr;
+    if (std::max(width_, height_) <= cap) return rasters_.front().get();
+    lastError_ = "image '" + file_ + "' is " + std::to_string(width_) + "x" + std::to_string(height_) +
+                 " pixels, larger than the renderer's limit of " + std::to_string(cap) + " a side";
+    return nullptr;
+  }
   int bucket = BucketFor(scale);
   // Keep the larger side within the cap by stepping down whole buckets.
-  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(kMaxRasterSide))
-    --bucket;
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
   for (auto& r : rasters_)
-    if (r->bucket == bucket) return r->surface ? r.get() : nullptr;
+    if (r->bucket == bucket) return r->failed ? nullptr : r.get();
   return Rasterize(bucket);
 }
 
-const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
-  int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+void SpriteImage::FlushDiskCache() {
+  std::vector<std::thread> writes;
+  {
+    std::lock_guard lock(gCacheMutex);
+    writes.swap(CacheWrites());
+  }
+  for (std::thread& t : writes) t.join();
+}
+
+void SpriteImage::SetDiskCache(std::string folder) {
+  FlushDiskCache();
+  std::lock_guard lock(gCacheMutex);
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  CacheFolder() = std::move(folder);
+}
+
+SDL_Surface* SpriteImage::Render(int bucket, int& width) {
+  width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+  std::string cached;
+  {
+    std::lock_guard lock(gCacheMutex);
+    if (!CacheFolder().empty()) cached = CachePath(CacheFolder(), svgHash_, bucket == 0 ? 0 : width);
+  }
+  if (!cached.empty())
+    if (SDL_Surface* surface = ReadCached(cached, svgHash_)) return surface;
   // The natural size renders the file as it is, the same pixels a decode at load would give.
   SDL_Surface* surface = RenderSvg(svg_, bucket == 0 ? 0 : width);
+  // SDL_image sizes its result by rounding the scaled size up in floating point, so some widths
+  // come out a pixel wider and taller than asked, with an empty last column and a faint last row:
+  // a seam wherever two tiles meet. The raster is cut back to the size asked for.
+  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(height_) * width / width_)));
+  if (surface && bucket != 0 && surface->w == width + 1 && surface->h <= height + 1) {
+    SDL_Surface* cut =
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::min(surface->h, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (cut) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface, nullptr, cut, nullptr);
+      SDL_FreeSurface(surface);
+      surface = cut;
+    }
+  }
+  if (surface) {
+    ++gRasterizations;
+    if (!cached.empty()) {
+      SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+      if (copy) {
+        std::lock_guard lock(gCacheMutex);
+        CacheWrites().emplace_back([cached, hash = svgHash_, copy] {
+          WriteCached(cached, hash, copy);
+          SDL_FreeSurface(copy);
+        });
+      }
+    }
+  }
+  return surface;
+}
+
+const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
+  int width = 0;
+  SDL_Surface* surface = Render(bucket, width);
   auto raster = std::make_unique<Raster>();
   raster->bucket = bucket;
   if (!surface) {
     // Remembered, so a size that fails is not retried every frame.
     lastError_ = "image '" + file_ + "' does not render at " + std::to_string(width) + " pixels: " + SDL_GetError();
+    raster->failed = true;
     rasters_.push_back(std::move(raster));
     return nullptr;
   }
-  ++gRasterizations;
   raster->id = gNextRasterId++;
   raster->surface = surface;
   raster->width = surface->w;
   raster->height = surface->h;
   rasters_.push_back(std::move(raster));
   return rasters_.back().get();
+}
+
+SDL_Surface* SpriteImage::Pixels(const Raster& raster) {
+  std::lock_guard lock(mutex_);
+  if (raster.surface || raster.failed || svg_.empty()) return raster.surface;
+  for (auto& r : rasters_) {
+    if (r.get() != &raster) continue;
+    int width = 0;
+    r->surface = Render(r->bucket, width);
+    // Rendered again at the same size; a different size would break what was made from it.
+    if (r->surface && (r->surface->w != r->width || r->surface->h != r->height)) {
+      SDL_FreeSurface(r->surface);
+      r->surface = nullptr;
+    }
+    if (!r->surface) {
+      r->failed = true;
+      lastError_ = "image '" + file_ + "' does not render again at " + std::to_string(r->width) + " pixels";
+    }
+    return r->surface;
+  }
+  return nullptr;
+}
+
+void SpriteImage::ReleasePixels(uint64_t rasterId) {
+  std::lock_guard lock(mutex_);
+  if (svg_.empty()) return;
+  for (auto& r : rasters_)
+    if (r->id == rasterId && r->surface) {
+      SDL_FreeSurface(r->surface);
+      r->surface = nullptr;
+    }
 }
 
 }  // namespace bv

@@ -14,13 +14,16 @@ struct SDL_Surface;
 
 namespace bv {
 
-class SpriteImage {
+class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
  public:
   struct Raster {
-    uint64_t id = 0;                 // unique in the process: back ends key their textures by it
-    SDL_Surface* surface = nullptr;  // RGBA32, owned by the image, lives as long as it
+    uint64_t id = 0;  // unique in the process: back ends key their textures by it
+    // RGBA32, owned by the image. A vector image's pixels may be released once a back end has
+    // made what it draws from them; Pixels() renders them again, under the same id.
+    SDL_Surface* surface = nullptr;
     int width = 0, height = 0;
     int bucket = 0;
+    bool failed = false;  // this size does not render (not retried)
   };
 
   // nullptr with a message when the file is missing, of an unknown kind or does not decode.
@@ -39,12 +42,27 @@ class SpriteImage {
   // bucket (steps of 2^(1/4), about 19 %), rounded up so that drawing only ever shrinks a raster a
   // little; a bitmap has its one raster. nullptr when rendering fails: lastError() says why.
   // Safe from any thread; the pointer stays valid as long as the image.
-  const Raster* RasterFor(float scale);
+  // `maxSide` caps the raster's larger side (a renderer's texture limit): a vector image steps
+  // down to a bucket that fits, a bitmap larger than it is refused.
+  const Raster* RasterFor(float scale, int maxSide = 4096);
   std::string lastError() const;
+
+  // The raster's pixels, rendered again if they were released; nullptr when that fails.
+  SDL_Surface* Pixels(const Raster& raster);
+  // Frees a vector image's raster pixels (a bitmap keeps its only copy). The raster stays.
+  void ReleasePixels(uint64_t rasterId);
 
   // An SVG's width and height attributes when both are whole pixels ("64", "64px"): the size a
   // rasteriser gives it. False for anything else.
   static bool SvgDeclaredSize(std::string_view svg, int& width, int& height);
+
+  // A folder where SVG rasters are kept between runs (the app sets it for windowed runs; empty,
+  // the default, keeps none). Files are named by a hash of the SVG's text and the size, and each
+  // holds the hash and size again: a file that does not match, or is short, is rendered anew.
+  // Rasters are written to it in the background; FlushDiskCache waits for those writes (before
+  // the process ends, and in tests).
+  static void SetDiskCache(std::string folder);
+  static void FlushDiskCache();
 
   static int BucketFor(float scale);
   static float BucketScale(int bucket);
@@ -53,11 +71,13 @@ class SpriteImage {
 
  private:
   SpriteImage() = default;
-  const Raster* Rasterize(int bucket);  // mutex held
+  const Raster* Rasterize(int bucket);          // mutex held
+  SDL_Surface* Render(int bucket, int& width);  // mutex held
 
   mutable std::mutex mutex_;
   std::string file_;
   std::string svg_;
+  uint64_t svgHash_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Raster>> rasters_;
   std::string lastError_;

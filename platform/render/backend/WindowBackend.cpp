@@ -61,6 +61,7 @@ void WindowBackend::Present() {
     SdlRenderBackend::SaveScreenshot(pendingScreenshot_);
     pendingScreenshot_.clear();
   }
+  FlushClear();
   SDL_RenderPresent(renderer());
   frameDrawn_ = false;
   EndFrame();
