@@ -2,7 +2,7 @@
 // a new player meets it, and writes what it saw into OUTDIR (screenshots, the console, timings):
 //   1. a fresh browser profile: the first start goes from the loading screen straight into level 1;
 //   2. opened again: the stored progress is read back from the browser's storage, so Home shows;
-//   3. a tap on PLAY starts level 1.
+//   3. a tap on PLAY starts level 1, and the right arrow key walks the character.
 // Usage: node check.js DEVTOOLS_PORT PAGE_URL OUTDIR. Exit status 0 when all three happened.
 'use strict';
 const crypto = require('crypto');
@@ -191,7 +191,8 @@ async function main() {
   const waitFor = async (what, test, seconds) => {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
-      if (await test()) return true;
+      // A tab that has just swapped to the isolated page's process answers "not attached" a while.
+      if (await Promise.resolve().then(test).catch(() => false)) return true;
       await sleep(250);
     }
     throw new Error(`no ${what} within ${seconds} s`);
@@ -237,7 +238,16 @@ async function main() {
     await sleep(2000);
     const game = await screenshot('level1.png');
     result.leftHome = !isPlayGreen(pixelAt(game, PLAY.x, PLAY.y));
-    result.ok = result.leftHome;
+    // 4. The keyboard: the right arrow held a moment walks the character off the start portal.
+    const key = (type) => cdp.send('Input.dispatchKeyEvent',
+        {type, key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39, nativeVirtualKeyCode: 39});
+    await key('keyDown');
+    await sleep(1200);
+    await key('keyUp');
+    await sleep(300);
+    const walked = await screenshot('level1-walked.png');
+    result.keyboardMoved = !game.equals(walked);
+    result.ok = result.leftHome && result.keyboardMoved;
   } catch (e) {
     result.error = String(e.message || e);
     const state = await Promise.race([
