@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -230,9 +234,9 @@ int Application::RunWindowed() {
   }
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  bool running = true;
-  while (running) {
+  // One frame of the window; false once the run should end. It owns its own state, so the
+  // browser's loop below can keep it after this function is gone.
+  auto frame = [this, win, last = Clock::now(), running = true]() mutable {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -247,13 +251,28 @@ int Application::RunWindowed() {
     const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds)) || StopEarly();
     if (finishing && !options_.screenshotFile.empty()) SaveScreenshot();  // drawn, not yet presented
     win->Present();
-    if (finishing) break;
-
+    if (finishing) return false;
+#ifndef __EMSCRIPTEN__
     // Without vsync (software renderers) cap the frame rate instead of spinning a core.
     int fps = runtime_->world().time().targetFrameRate() > 0 ? runtime_->world().time().targetFrameRate() : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+#endif
+    return true;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop and calls a frame at each of its animation frames. This call does
+  // not return (the page lives until it is closed): the frame is kept on the heap for good.
+  auto* loop = new std::function<bool()>(std::move(frame));
+  emscripten_set_main_loop_arg(
+      [](void* f) {
+        if (!(*static_cast<std::function<bool()>*>(f))()) emscripten_cancel_main_loop();
+      },
+      loop, 0, 1);
+#else
+  while (frame()) {
   }
+#endif
   if (recorder_) {
     if (!recorder_->Save(error)) log_.Error(error);
   }

@@ -14,11 +14,12 @@
 // A routine does nothing until started. Started, it runs at once up to its first wait; every wait
 // lasts at least until the next frame. It belongs to the component that started it and ends, its
 // frame destroyed, when that component is destroyed or its object becomes inactive in the scene.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace bv {
 
