@@ -615,7 +615,9 @@ void Reader::Run(const json& document) {
   root.place = "map";
   std::vector<Property> mapProps = ReadProperties(document, "map");
   GatherListItems(mapProps, "map");
-  for (const Property& p : mapProps) Override(root, nullptr, p.name, p.value, "map");
+  // "theme" names the level's look (sky, ground art) for whoever draws it; it sets no component.
+  for (const Property& p : mapProps)
+    if (p.name != "theme") Override(root, nullptr, p.name, p.value, "map");
 
   root.children.resize(entries_.size());
   map_.objects.resize(entries_.size());
