@@ -63,6 +63,10 @@ int Application::CheckLaunch() {
               << " levels (0 to " << *launch.refusedLevelOf - 1 << ")\n";
     return 2;
   }
+  if (!launch.refusedStart.empty()) {
+    std::cerr << "brenvolt: " << launch.refusedStart << "\n";
+    return 2;
+  }
   if (options_.strict && launch.levelFailedToLoad) {
     std::cerr << "brenvolt: the level failed to load (see the log); --strict ends the run\n";
     return 3;
@@ -72,7 +76,8 @@ int Application::CheckLaunch() {
 
 bool Application::StopEarly() const {
   const LaunchOptions& launch = runtime_->launch();
-  return launch.refusedLevelOf.has_value() || (options_.strict && launch.levelFailedToLoad);
+  return launch.refusedLevelOf.has_value() || !launch.refusedStart.empty() ||
+         (options_.strict && launch.levelFailedToLoad);
 }
 
 bool Application::CloseLog() {
@@ -129,6 +134,8 @@ int Application::SetUp() {
   if (ParseNetworkReachability(options_.network, network)) ro.network = network;
   // --level N: the Game scene plays that level index instead of the one the progress picks.
   ro.launch.requestedLevel = options_.level;
+  ro.launch.startCheckpoint = options_.checkpoint;
+  if (options_.at) ro.launch.startAt = Vector2{options_.at->first, options_.at->second};
   // Headless runs never touch a sound device; a window without one plays silently.
   if (!options_.headless) {
     std::string error;

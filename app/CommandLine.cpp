@@ -26,11 +26,28 @@ bool ParseSeconds(const std::string& text, double& out) {
   }
 }
 
+// "X,Y": two finite numbers.
+bool ParsePoint(const std::string& text, std::pair<float, float>& out) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  try {
+    size_t usedX = 0, usedY = 0;
+    const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
+    const double x = std::stod(xs, &usedX), y = std::stod(ys, &usedY);
+    if (usedX != xs.size() || usedY != ys.size() || !std::isfinite(x) || !std::isfinite(y)) return false;
+    if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "usage: brenvolt [--headless] [--strict] [--scene NAME] [--level N] [--input FILE] [--record FILE]\n"
-         "                [--seconds S] [--save-dir DIR] [--content DIR] [--seed N]\n"
+         "                [--checkpoint N | --at X,Y] [--seconds S] [--save-dir DIR] [--content DIR] [--seed N]\n"
          "                [--screenshot FILE] [--log FILE] [--report FILE] [--network none|carrier|local]\n"
          "                [--version] [--help]\n";
 }
@@ -50,6 +67,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          long long n;
          if (!ParseInt(v, 0, 1'000'000, n)) return false;
          o.level = static_cast<int>(n);
+         return true;
+       }},
+      {"--checkpoint",
+       [&](const std::string& v) {
+         long long n;
+         if (!ParseInt(v, 1, 1'000'000, n)) return false;
+         o.checkpoint = static_cast<int>(n);
+         return true;
+       }},
+      {"--at",
+       [&](const std::string& v) {
+         std::pair<float, float> point;
+         if (!ParsePoint(v, point)) return false;
+         o.at = point;
          return true;
        }},
       {"--input",
@@ -149,6 +180,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "bad value '" + value + "' for " + arg;
       return r;
     }
+  }
+  if (o.checkpoint && o.at) {
+    r.error = "--checkpoint and --at both say where the run starts; give one";
+    return r;
   }
   if (!o.recordFile.empty() && o.headless) {
     r.error = "--record records a player in a window; it cannot be used with --headless";

@@ -2,6 +2,7 @@
 // The command line of the brenvolt executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bv::app {
@@ -13,6 +14,10 @@ struct Options {
   bool strict = false;       // a level that fails to load ends the run with status 3
   std::string scene;         // empty: the first scene of the build list
   std::optional<int> level;  // with Game: the level index to play
+  // Play from here: the Game run starts at checkpoint N (1 is the leftmost) or at a point X,Y of
+  // the level instead of the start portal. At most one of the two.
+  std::optional<int> checkpoint;
+  std::optional<std::pair<float, float>> at;
   std::string inputFile;
   std::string recordFile;
   std::optional<double> seconds;

@@ -1,10 +1,15 @@
 #include "game/flow/LevelLoader.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "game/flow/GameManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Static.h"
+#include "game/level/Checkpoint.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/UIManager.h"
 #include "platform/content/AssetHandle.h"
@@ -91,6 +96,54 @@ void LevelLoader::Start() {
   if (UIManager::instance) UIManager::instance->LevelText(levelNumber);
 }
 
+namespace {
+
+Vector3 RespawnPoint(const Checkpoint& checkpoint) {
+  return checkpoint.checkpointPos ? checkpoint.checkpointPos->transform().position()
+                                  : checkpoint.transform().position();
+}
+
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
+
+// Play from here. A checkpoint start counts as taken (lit, and touching it does nothing), as after
+// a respawn there; those before it are left as they are, which a respawn does not change either.
+// The map's size bounds a point start: one tile is one unit, so its width and height in tiles.
+std::string LevelLoader::PlaceLaunchStart(const LaunchOptions& launch, SceneObject& copy,
+                                          const nlohmann::json& document) {
+  LevelManager* manager = copy.GetComponent<LevelManager>();
+  if (!manager) return "the level has no LevelManager to start it with";
+  const std::string which = "level " + std::to_string(GetLevelLoaded());
+  if (launch.startCheckpoint) {
+    std::vector<Checkpoint*> checkpoints;
+    copy.GetComponentsInChildren<Checkpoint>(checkpoints);
+    std::stable_sort(checkpoints.begin(), checkpoints.end(),
+                     [](const Checkpoint* a, const Checkpoint* b) { return RespawnPoint(*a).x < RespawnPoint(*b).x; });
+    const int n = *launch.startCheckpoint, count = static_cast<int>(checkpoints.size());
+    if (n < 1 || n > count)
+      return "bad value '" + std::to_string(n) + "' for --checkpoint: " + which + " has " + std::to_string(count) +
+             " checkpoint" + (count == 1 ? "" : "s") + (count > 0 ? " (1 to " + std::to_string(count) + ")" : "");
+    Checkpoint& checkpoint = *checkpoints[static_cast<size_t>(n - 1)];
+    checkpoint.isChecked = true;
+    if (checkpoint.checkEffect) checkpoint.checkEffect->SetActive(true);
+    manager->launchStart = RespawnPoint(checkpoint);
+  } else if (launch.startAt) {
+    const Vector2 at = *launch.startAt;
+    const float width = document.is_object() ? document.value("width", 0.f) : 0.f;
+    const float height = document.is_object() ? document.value("height", 0.f) : 0.f;
+    if (width > 0 && height > 0 && !(at.x >= 0 && at.x <= width && at.y >= 0 && at.y <= height))
+      return "bad value '" + Number(at.x) + "," + Number(at.y) + "' for --at: " + which + " spans 0 to " +
+             Number(width) + " by 0 to " + Number(height);
+    manager->launchStart = Vector3{at.x, at.y, 0};
+  }
+  return "";
+}
+
 int LevelLoader::GetLevelLoaded() const { return SaturatingAdd(levelToLoad, 1); }
 
 void LevelLoader::OnLoaded(AssetHandle& handle) {
@@ -121,6 +174,11 @@ void LevelLoader::OnLoaded(AssetHandle& handle) {
     return;
   }
   level = copy;
+  if (LaunchOptions* launch = world().Service<LaunchOptions>();
+      launch && (launch->startCheckpoint || launch->startAt)) {
+    launch->refusedStart = PlaceLaunchStart(*launch, *copy, handle.document());
+    if (!launch->refusedStart.empty()) log().Error(handle.path() + ": " + launch->refusedStart);
+  }
   GameManager* game = GameManager::instance.get();
   if (game) {
     game->levelManager = copy->GetComponent<LevelManager>();

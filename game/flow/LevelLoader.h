@@ -6,6 +6,7 @@
 // loaded document into a placeable tree, whichever it is. A level index asked for on the command
 // line (LaunchOptions, a world service) wins over the stored choice.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace bv {
 
 class AssetHandle;
+struct LaunchOptions;
 
 class LevelLoader : public Component {
   BV_COMPONENT(LevelLoader)
@@ -43,6 +45,8 @@ class LevelLoader : public Component {
  private:
   void OnLoaded(AssetHandle& handle);
   void InitialiseAnalytics();
+  // Empty, or why the run cannot start where the launch options ask.
+  std::string PlaceLaunchStart(const LaunchOptions& launch, SceneObject& copy, const nlohmann::json& document);
 };
 
 }  // namespace bv

@@ -25,6 +25,11 @@ void LevelManager::Start() {
   playerMovement = GameManager::instance ? GameManager::instance->playerMovement : Ref<PlayerMovement>();
 }
 
+void LevelManager::StartAt(Vector3 portalPoint) {
+  lastCheckpoint = launchStart.value_or(portalPoint);
+  RespawnAtLastCheckPoint();
+}
+
 void LevelManager::RespawnAtLastCheckPoint() {
   if (PlayerMovement* player = playerMovement.get()) player->transform().setPosition(lastCheckpoint);
 }

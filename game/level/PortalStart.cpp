@@ -12,8 +12,7 @@ void PortalStart::Describe(TypeBuilder<PortalStart>& t) { t.Field("portalPoint",
 void PortalStart::Start() {
   LevelManager* levelManager = LevelManager::instance.get();
   if (!levelManager) return;
-  levelManager->lastCheckpoint = portalPoint ? portalPoint->transform().position() : transform().position();
-  levelManager->RespawnAtLastCheckPoint();
+  levelManager->StartAt(portalPoint ? portalPoint->transform().position() : transform().position());
 }
 
 }  // namespace bv

@@ -29,16 +29,47 @@ TEST(CommandLineTest, ParsesEveryOption) {
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--no-such-flag"},    {"--seconds"},     {"--seconds", "-1"}, {"--seconds", "abc"},
-      {"--seconds", "nan"},  {"--level", "-2"}, {"--level", "1.5"},  {"--seed", "x"},
-      {"--headless=yes"},    {"--scene", ""},   {"stray"},           {"--headless", "--record", "r.json"},
+      {"--no-such-flag"},
+      {"--seconds"},
+      {"--seconds", "-1"},
+      {"--seconds", "abc"},
+      {"--seconds", "nan"},
+      {"--level", "-2"},
+      {"--level", "1.5"},
+      {"--seed", "x"},
+      {"--headless=yes"},
+      {"--scene", ""},
+      {"stray"},
+      {"--headless", "--record", "r.json"},
       {"--network", "wifi"},
+      {"--checkpoint", "0"},
+      {"--checkpoint", "-1"},
+      {"--checkpoint", "2x"},
+      {"--at", "3"},
+      {"--at", "3,"},
+      {"--at", ",4"},
+      {"--at", "3,4,5"},
+      {"--at", "nan,1"},
+      {"--at", "1e9,1"},
+      {"--checkpoint", "1", "--at", "3,4"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);
     EXPECT_FALSE(r.error.empty()) << args[0];
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLineTest, PlayFromHereTakesACheckpointNumberOrAPoint) {
+  auto checkpoint = ParseCommandLine({"--checkpoint", "2"});
+  ASSERT_EQ(checkpoint.error, "");
+  EXPECT_EQ(checkpoint.options.checkpoint, 2);
+  EXPECT_FALSE(checkpoint.options.at);
+  auto at = ParseCommandLine({"--at=12.5,-0.25"});
+  ASSERT_EQ(at.error, "");
+  ASSERT_TRUE(at.options.at);
+  EXPECT_FLOAT_EQ(at.options.at->first, 12.5f);
+  EXPECT_FLOAT_EQ(at.options.at->second, -0.25f);
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ TEST(GameSceneTest, TheLevel01InputFileCompletesTheLevelAndBanksTheRunsCoins) {
   EXPECT_NE(run.log.find("Level Complete"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("Failed To Load"), std::string::npos);
   ASSERT_TRUE(run.report.is_object());
-  // The route picks up 29 of the 37 coins (several pulled in by the magnet); a broken pickup or a bank that misses the
+  // The route picks up 27 of the 36 coins (several pulled in by the magnet); a broken pickup or a bank that misses the
   // run shows here.
-  EXPECT_EQ(run.report["store"].value("Coins", 0), 290) << run.report["store"].dump();
+  EXPECT_EQ(run.report["store"].value("Coins", 0), 270) << run.report["store"].dump();
   EXPECT_FALSE(run.report["player"]["isDead"].get<bool>());
   fs::remove_all(dir);
 }

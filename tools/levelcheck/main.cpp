@@ -1,18 +1,23 @@
-// brenvolt_levelcheck [--content DIR] [FILES...]: checks level maps (default: every
-// levels/level*.tmj of the content folder). Prints one line per problem and exits 1, or a summary
-// and exits 0. A map passes when it reads, builds in a throwaway world (prefabs, settings and
-// references all resolve), has exactly one PortalStart and one PortalEnd, and keeps all its
-// geometry inside the map. Checking the whole folder also checks that the Game scene plays the
-// level files in their numbered order.
+// brenvolt_levelcheck [--content DIR] [--pages [--replays DIR]] [FILES...]: checks level maps
+// (default: every levels/level*.tmj of the content folder). Prints one line per problem and exits
+// 1, or a summary and exits 0. A map passes when it reads, builds in a throwaway world (prefabs,
+// settings and references all resolve), has exactly one PortalStart and one PortalEnd, and keeps
+// all its geometry inside the map. Checking the whole folder also checks that the Game scene
+// plays the level files in their numbered order. With --pages, a passing set of levels is also
+// played under its replays (levelNN.json) and printed as a Markdown table, one row per level.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/flow/LaunchOptions.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TiledMapReader.h"
@@ -20,6 +25,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteLibrary.h"
+#include "tools/levelcheck/ReplayRun.h"
 
 namespace fs = std::filesystem;
 
@@ -129,17 +135,80 @@ bool ContentPath(const fs::path& root, const std::string& arg, std::string& out)
   return bv::ContentLibrary::Normalize(arg, out);
 }
 
+// What every level has, so a page names only what sets it apart.
+const std::set<std::string> kEveryLevel = {"Ground",      "GroundStep", "GroundHigh", "GroundTall", "Platform",
+                                           "PortalStart", "PortalEnd",  "Checkpoint", "Coin",       "MessageTrigger"};
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", s);
+  return text;
+}
+
+// One row of the level pages: the map's own figures and what its replay does with them.
+bool Page(bv::ContentLibrary& library, const std::string& path, const fs::path& replays, std::string& row) {
+  bv::TiledMap map = bv::TiledMapReader(library).ReadFile(path);
+  const std::string name = fs::path(path).stem().string();
+  const int index = std::stoi(name.substr(5)) - 1;
+  std::vector<float> checkpoints;
+  std::set<std::string> elements;
+  int coins = 0;
+  for (const bv::TiledMap::Object& o : map.objects) {
+    const std::string kind = o.prefabPath.empty() ? "" : fs::path(o.prefabPath).stem().string();
+    if (kind == "Coin") ++coins;
+    if (kind == "Checkpoint") checkpoints.push_back(o.position.x);
+    if (!kind.empty() && !kEveryLevel.count(kind)) elements.insert(kind);
+  }
+  std::sort(checkpoints.begin(), checkpoints.end());
+
+  std::ifstream in(replays / (name + ".json"));
+  if (!in) {
+    std::printf("%s: no replay %s\n", map.display.c_str(), (replays / (name + ".json")).string().c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  bv::LaunchOptions launch;
+  launch.requestedLevel = index;
+  const bv::levelplay::ReplayRun run = bv::levelplay::PlayReplay(library.root(), launch, text.str());
+  if (!run.error.empty() || !run.completed) {
+    std::printf("%s: its replay does not finish it%s%s\n", map.display.c_str(), run.error.empty() ? "" : ": ",
+                run.error.c_str());
+    return false;
+  }
+  double longest = 0, from = 0;
+  for (const bv::levelplay::CheckpointTaken& c : run.checkpoints) {
+    longest = std::max(longest, c.time - from);
+    from = c.time;
+  }
+  longest = std::max(longest, run.endTime - from);
+
+  std::string at;
+  for (float x : checkpoints) at += (at.empty() ? "" : ", ") + Number(x);
+  std::string uses;
+  for (const std::string& e : elements) uses += (uses.empty() ? "" : ", ") + e;
+  row = "| " + std::to_string(index + 1) + " | " + Number(map.size.x) + " | " + Seconds(run.endTime) + " | " +
+        std::to_string(checkpoints.size()) + (at.empty() ? "" : " (x " + at + ")") + " | " + Seconds(longest) + " | " +
+        std::to_string(run.coins) + " of " + std::to_string(coins) + " | " + (uses.empty() ? "-" : uses) + " |";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string content = "content";
+  std::string content = "content", replays;
+  bool pages = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) {
       content = argv[++i];
+    } else if (a == "--replays" && i + 1 < argc) {
+      replays = argv[++i];
+    } else if (a == "--pages") {
+      pages = true;
     } else if (a == "--help" || a == "-h" || (!a.empty() && a[0] == '-')) {
-      std::printf("usage: brenvolt_levelcheck [--content DIR] [FILES...]\n");
+      std::printf("usage: brenvolt_levelcheck [--content DIR] [--pages [--replays DIR]] [FILES...]\n");
       return a == "--help" || a == "-h" ? 0 : 2;
     } else {
       args.push_back(a);
@@ -180,6 +249,22 @@ int main(int argc, char** argv) {
   }
   for (const std::string& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) return 1;
-  std::printf("levelcheck: %zu level(s) pass\n", levels.size());
+  if (!pages) {
+    std::printf("levelcheck: %zu level(s) pass\n", levels.size());
+    return 0;
+  }
+  // The replays sit beside the content folder in the source tree: content/../tests/replays.
+  const fs::path replayDir = replays.empty() ? fs::path(content) / ".." / "tests" / "replays" : fs::path(replays);
+  std::vector<std::string> rows;
+  for (const std::string& level : levels) {
+    std::string row;
+    if (!Page(library, level, replayDir, row)) return 1;
+    rows.push_back(row);
+  }
+  std::printf(
+      "| level | width (units) | replay finishes in | checkpoints | longest stretch between checkpoints | "
+      "coins on the replay's route | elements beyond ground, portals, checkpoints, coins and hints |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const std::string& row : rows) std::printf("%s\n", row.c_str());
   return 0;
 }
