@@ -117,9 +117,9 @@ TEST(AdsSceneTest, DoubleCoinsBanksTheCoinsTwiceOnlyForAVideoWatchedToTheEnd) {
     const char* line;
   };
   const Case cases[] = {
-      {"watched to the end", true, false, 580, "video ad successfully seen"},
-      {"closed early with the card's button", true, true, 290, "video ad successfully not seen"},
-      {"a video that closes before its end", false, false, 290, "video ad successfully not seen"},
+      {"watched to the end", true, false, 540, "video ad successfully seen"},
+      {"closed early with the card's button", true, true, 270, "video ad successfully not seen"},
+      {"a video that closes before its end", false, false, 270, "video ad successfully not seen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

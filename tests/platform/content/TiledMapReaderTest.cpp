@@ -246,14 +246,13 @@ TEST_F(TiledMapReaderTest, ListItemsGatherByNumberAndALocalPathIsRelativeToItsOr
   ExpectNear({lift->transform().position().x, lift->transform().position().y}, {2, 2}, "origin");
 }
 
-// The map property "theme" names the level's look for whoever draws it: it sets no component and
-// is no error; any other name without a dot still is.
-TEST_F(TiledMapReaderTest, TheThemeMapPropertySetsNothingWhileOtherBareNamesAreErrors) {
+// The map property "theme" is the one bare name a map may carry (the level's look; what it sets is
+// tested with LevelTheme); any other name without a dot is an error.
+TEST_F(TiledMapReaderTest, TheThemeMapPropertyIsTheOneBareNameAllowed) {
   using nlohmann::json;
   const json theme = json::array({{{"name", "theme"}, {"type", "string"}, {"value", "desert"}}});
   const TiledMap themed = Read(Map(json::array(), theme));
-  ASSERT_TRUE(themed.ok()) << themed.error();
-  EXPECT_TRUE(themed.tree->roots[0].components.empty());
+  EXPECT_TRUE(themed.ok()) << themed.error();
   const json mood = json::array({{{"name", "mood"}, {"type", "string"}, {"value", "calm"}}});
   EXPECT_NE(Read(Map(json::array(), mood)).error().find("map: property 'mood'"), std::string::npos);
 }
