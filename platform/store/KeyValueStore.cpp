@@ -49,11 +49,16 @@ KeyValueStore::FolderLock KeyValueStore::LockFolder(const std::filesystem::path&
   }
   // A copy of the game that is just closing lets go within moments; one that is playing does not.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  bool said = false;
   while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
       FallBackToMemory(std::string("cannot lock the save folder: ") + std::strerror(errno));
       return FolderLock::Failed;
     }
+    if (!said)
+      log_->Info("Store: the save folder " + saveDir.string() +
+                 " is in use by another copy of the game; waiting up to " + std::to_string(kLockWaitMs) + " ms for it");
+    said = true;
     if (std::chrono::steady_clock::now() >= giveUp) {
       ::close(lockFd_);
       lockFd_ = -1;
@@ -85,15 +90,19 @@ void KeyValueStore::OpenFile(const std::filesystem::path& saveDir) {
   // totals without a word.
   const FolderLock lock = LockFolder(saveDir);
   if (lock == FolderLock::Failed) return;
-  // A file we may not read or write is left exactly as it is: it may be fine for its owner.
-  if (Exists(file_) && ::access(file_.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+  // A file we may not read is left exactly as it is: it may be fine for its owner. One we may
+  // only read opens read-only below, so the player still sees their progress.
+  const bool existed = Exists(file_);
+  if (existed && ::faccessat(AT_FDCWD, file_.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
     FallBackToMemory("permission denied; the file is left as it is");
     return;
   }
 
   auto opened = SqliteDatabase::Open(file_);
-  // Never move aside a file another copy of the game has open.
-  if (opened.status == SqliteDatabase::OpenStatus::Corrupt && lock == FolderLock::Held) {
+  // Never move aside a file another copy of the game has open, nor one this open made: a file
+  // that was not there holds no progress, and whatever failed in it (a file-size limit) is no
+  // fault of its contents.
+  if (opened.status == SqliteDatabase::OpenStatus::Corrupt && lock == FolderLock::Held && existed) {
     if (!MoveAside(opened.error)) return;
     opened = SqliteDatabase::Open(file_);
   }

@@ -5,9 +5,10 @@
 // Open() never fails. It uses <saveDir>/prefs.sqlite; a file that is not a usable prefs database
 // is renamed to prefs.sqlite.corrupt-<n> (kept, never deleted) and a fresh one is started; when no
 // file can be used at all the store keeps its values in memory and says in the log that progress
-// will not be saved. Every SetInt is committed to the file before it returns; if a write fails
-// (file locked by another process, disk full) the value is kept in memory, the log says so, and
-// the first write that works again saves everything.
+// will not be saved. A file it may not read or write, or cannot write to (a full disk, a file-size
+// limit), is never taken for a damaged one: it is left as it is. Every SetInt is committed to the
+// file before it returns; if a write fails (file locked by another process, disk full) the value
+// is kept in memory, the log says so, and the first write that works again saves everything.
 //
 // Values are mirrored in memory, so reads touch no file and allocate nothing. Values in the file
 // that are not 32-bit integers are ignored (they read as the default) and left in the file until

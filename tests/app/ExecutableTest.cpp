@@ -109,6 +109,9 @@ TEST_F(ExecutableTest, AFileSizeLimitMakesSavingFailNotTheGame) {
   out << in.rdbuf();
   EXPECT_NE(out.str().find("status 0"), std::string::npos) << out.str();  // not 153: SIGXFSZ
   EXPECT_NE(out.str().find("progress will not be saved"), std::string::npos) << out.str();
+  // A fresh save file that cannot grow is not a damaged one.
+  EXPECT_EQ(out.str().find("not a usable prefs database"), std::string::npos) << out.str();
+  EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.corrupt-1"));
 }
 
 TEST_F(ExecutableTest, GarbageStoreIsMovedAsideAndTheRunGoesOnWithDefaults) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <system_error>
 
 namespace bv {
@@ -25,9 +26,14 @@ bool MeansBadFile(int code, bool fileExisted) {
     case SQLITE_FORMAT:
     case SQLITE_ERROR:
     case SQLITE_MISMATCH:
-    case SQLITE_IOERR:
     case SQLITE_SCHEMA:
       return true;
+    case SQLITE_IOERR:
+      // Only a read can show a damaged file. A write, sync or lock that fails (a file-size limit,
+      // a full quota, a failing disk) says nothing about what the file holds: a brand-new file
+      // under `ulimit -f 0` is not corrupt, it just cannot be saved.
+      return code == SQLITE_IOERR || code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ ||
+             code == SQLITE_IOERR_CORRUPTFS;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
       // An existing file SQLite cannot open (a folder in its place); a missing one is the folder's
@@ -52,9 +58,13 @@ struct SqliteDatabase::Handles {
     sqlite3_close_v2(db);
   }
 
+  // SQLite's words, and the system's for a failed read or write ("disk I/O error: File too large").
   std::string Message(int code) const {
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text ? text : sqlite3_errstr(code);
+    std::string message = text ? text : sqlite3_errstr(code);
+    const int system = db && (code & 0xff) == SQLITE_IOERR ? sqlite3_system_errno(db) : 0;
+    if (system != 0) message += std::string(": ") + std::strerror(system);
+    return message;
   }
 };
 
@@ -116,8 +126,10 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::filesystem::path& fil
     return std::move(result);
   };
 
+  // Extended result codes tell a failed read (a damaged file) from a failed write (a limit).
   int code = sqlite3_open_v2(file.c_str(), &handles->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                             nullptr);
   if (code != SQLITE_OK) return fail(code, handles->Message(code));
   // Another process may hold the file for a moment (a backup, the copy of the game before this one
   // closing): the open waits that out rather than going on without saving.

@@ -174,6 +174,100 @@ TEST_F(KeyValueStoreTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
   EXPECT_EQ(ReadBytes(dir.Path() / "blocker"), "x");
 }
 
+// What a store opened in a forked child saw: "persistent=<0|1> coins=<n>", then its log lines.
+std::string OpenAndBank(const std::filesystem::path& saveDir) {
+  Log log;
+  LogCapture lines(log);
+  auto store = KeyValueStore::Open(saveDir, log);
+  std::string seen = "persistent=" + std::to_string(store->IsPersistent() ? 1 : 0) +
+                     " coins=" + std::to_string(store->GetInt("Coins", 0)) + "\n";
+  store->SetInt("Coins", store->GetInt("Coins", 0) + 5);
+  for (const auto& line : lines.Lines()) seen += line + "\n";
+  return seen;
+}
+
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& saveDir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(saveDir))
+    if (entry.path().filename().string().find(".corrupt") != std::string::npos) found.push_back(entry.path());
+  return found;
+}
+
+// An intact prefs.sqlite its player could not read was taken for a damaged one, renamed to
+// .corrupt-1, and the player started from nothing. Checked as another user: root reads any file.
+TEST_F(KeyValueStoreTest, AFileWithoutPermissionsIsLeftAsItIs) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    fs::perms perms;
+    const char* seen;  // a file that can be read still shows its progress
+    const char* says;
+  } cases[] = {
+      {"unreadable", fs::perms::none, "persistent=0 coins=0", "permission denied; the file is left as it is"},
+      {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "persistent=0 coins=9",
+       "the file is read-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = dir.Path() / c.name;
+    KeyValueStore::Open(save, log)->SetInt("Coins", 9);
+    // The other user needs the folder and its lock, not the file.
+    fs::remove(save / "prefs.lock");
+    fs::permissions(save, fs::perms::all);
+    const fs::path file = save / "prefs.sqlite";
+    const std::string before = ReadBytes(file);
+    fs::permissions(file, c.perms);
+
+    const test::ChildRun run = test::RunInChild(test::BecomeUnprivileged, [&] { return OpenAndBank(save); });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    ASSERT_TRUE(run.ran) << run.output;
+    EXPECT_EQ(run.output.rfind(c.seen, 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("progress will not be saved"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(MovedAside(save).empty());
+  }
+}
+
+// Under `ulimit -f 0` a brand-new save file failed its first write, was called corrupt and
+// renamed to .corrupt-1. A limit only stops saving; it never says anything about the file.
+TEST_F(KeyValueStoreTest, AFileSizeLimitTakesTheCouldNotSavePathAndRenamesNothing) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* seen;
+    const char* says;
+  } cases[] = {
+      {"fresh folder", [](const fs::path&) {}, "persistent=0 coins=0", "progress will not be saved"},
+      {"empty file", [](const fs::path& save) { WriteBytes(save / "prefs.sqlite", ""); }, "persistent=0 coins=0",
+       "progress will not be saved"},
+      {"saved progress", [this](const fs::path& save) { KeyValueStore::Open(save, log)->SetInt("Coins", 9); },
+       "persistent=1 coins=9", "could not save \"Coins\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = dir.Path() / c.name;
+    fs::create_directories(save);
+    c.make(save);
+    const bool hadFile = fs::exists(save / "prefs.sqlite");
+    const std::string before = hadFile ? ReadBytes(save / "prefs.sqlite") : "";
+
+    const test::ChildRun run = test::RunInChild(test::LimitFileSize(0), [&] { return OpenAndBank(save); });
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    ASSERT_TRUE(run.ran) << run.output;
+    EXPECT_EQ(run.output.rfind(c.seen, 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not a usable prefs database"), std::string::npos) << run.output;
+    EXPECT_TRUE(MovedAside(save).empty());
+    if (hadFile) {
+      EXPECT_EQ(ReadBytes(save / "prefs.sqlite"), before);
+    }
+  }
+}
+
 TEST_F(KeyValueStoreTest, WritesMissedWhileTheFileIsLockedAreSavedLater) {
   auto store = Open();
   store->SetInt("Coins", 1);
