@@ -24,12 +24,25 @@ std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
+// The shipped content without app-open ads: the copy that opens the folder second is a returning
+// player, whose app-open ad would hold the level while its replay's keys go on.
+fs::path ContentWithoutAppOpenAds(const fs::path& dir) {
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(BRENVOLT_SOURCE_TESTS) / ".." / "content", content, fs::copy_options::recursive);
+  const fs::path adsFile = content / "config" / "ads.json";
+  nlohmann::json ads = nlohmann::json::parse(std::ifstream(adsFile), nullptr, true, true);
+  ads["network"]["appOpen"]["fillRate"] = 0.0;
+  std::ofstream(adsFile) << ads.dump(2);
+  return content;
+}
+
 TEST(SharedSaveFolderTest, TwoGamesOnOneFolderLoseNoBankedCoinWithoutSayingSo) {
   const fs::path dir = bv::test::FreshTempDir("shared-save");
   const fs::path save = dir / "save";
   // Level 8 and its replay: a short level that banks coins.
-  const std::string play = std::string(BRENVOLT_BINARY) + " --headless --scene Game --level 7 --input " +
-                           BRENVOLT_SOURCE_TESTS + "/replays/level08.json --seconds 14 --save-dir " + save.string();
+  const std::string play = std::string(BRENVOLT_BINARY) + " --headless --scene Game --level 7 --content " +
+                           ContentWithoutAppOpenAds(dir).string() + " --input " + BRENVOLT_SOURCE_TESTS +
+                           "/replays/level08.json --seconds 14 --save-dir " + save.string();
   std::string both;
   for (const char* name : {"a", "b"})
     both += play + " --report " + (dir / name).string() + ".json --log " + (dir / name).string() + ".log >" +
