@@ -22,7 +22,7 @@ constexpr unsigned kSeeds = 10;
 // Levels whose routes still fork on timing (a jump that clears a rise or grabs its ledge, lift
 // boardings whose errors add up from stop to stop): they are played and their failures printed,
 // and the case is skipped rather than passed. Take a level off once it finishes under every seed.
-const std::set<std::string> kStillForking = {"level04", "level09"};
+const std::set<std::string> kStillForking = {"level04"};
 
 class LevelJitterTest : public testing::TestWithParam<ShippedLevel> {};
 
