@@ -22,17 +22,23 @@ probe=$(realpath "$probe")
 work=$(mktemp -d /tmp/winbench.XXXX)
 trap 'rm -rf "$work"' EXIT
 
+# start_xvfb: a private X server on a free display; sets the caller's xpid and disp.
+start_xvfb() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  exec 3>&-
+  disp=":$(head -1 "$work/display")"
+  : >"$work/display"
+}
+
 # measure LABEL KEYS -- COMMAND...: one run; appends "LABEL cpu rss_peak_MB allocs_per_frame first_ms".
 measure() {
   local label=$1 keys=$2
   shift 3
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  local xpid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  exec 3>&-
-  local disp=":$(head -1 "$work/display")"
-  : >"$work/display"
+  local xpid disp
+  start_xvfb
   DISPLAY=$disp SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
     FRAMEPROBE_OUT="$work/probe" LD_PRELOAD="$probe" "$@" >"$work/program.log" 2>&1 &
   local pid=$!
@@ -71,13 +77,8 @@ measure() {
 first() {
   local label=$1
   shift 2
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  local xpid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  exec 3>&-
-  local disp=":$(head -1 "$work/display")"
-  : >"$work/display"
+  local xpid disp
+  start_xvfb
   DISPLAY=$disp SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
     FRAMEPROBE_OUT="$work/probe" LD_PRELOAD="$probe" "$@" >"$work/program.log" 2>&1 || true
   kill $xpid 2>/dev/null || true
