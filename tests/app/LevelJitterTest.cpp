@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -18,11 +17,6 @@ using bv::test::ShippedLevel;
 
 constexpr double kSpread = 0.05;
 constexpr unsigned kSeeds = 10;
-
-// Levels whose routes still fork on timing (a jump that clears a rise or grabs its ledge, lift
-// boardings whose errors add up from stop to stop): they are played and their failures printed,
-// and the case is skipped rather than passed. Take a level off once it finishes under every seed.
-const std::set<std::string> kStillForking = {"level04"};
 
 class LevelJitterTest : public testing::TestWithParam<ShippedLevel> {};
 
@@ -45,10 +39,6 @@ TEST_P(LevelJitterTest, TheReplayFinishesTheLevelWithEveryEventMovedByUpTo50ms) 
     line << "\n  seed " << seed << ": " << (run.died ? "died" : "still going") << " at x " << run.x << " y " << run.y
          << " after " << run.endTime << " s";
     failures += line.str();
-  }
-  if (kStillForking.count(level.name)) {
-    if (failures.empty()) ADD_FAILURE() << level.name << " finishes under every seed now: take it off kStillForking";
-    GTEST_SKIP() << level.name << " still needs a sturdier route:" << failures;
   }
   EXPECT_TRUE(failures.empty()) << level.name << " is not finished under sloppy timing:" << failures;
 }
