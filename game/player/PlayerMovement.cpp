@@ -149,7 +149,10 @@ void PlayerMovement::MidAirMovement() {
     if (GameAudioManager::instance) GameAudioManager::instance->PlayJump();
   } else if (isJumping) {
     if (input->jumpHeld) rigidBody->AddForce({0, jumpHoldForce}, ForceMode::Impulse);
-    if (jumpTime <= now) isJumping = false;
+    // The clock is a float, so now + jumpHoldDuration lands a hair either side of a step's time;
+    // half a step of slack closes the window on the same step every time, and every held jump
+    // gets the same height.
+    if (jumpTime <= now + 0.5f * time().fixedDeltaTime()) isJumping = false;
   }
   // Fall cap. The physics step that follows adds its gravity on top of what is set here, so a body
   // near the cap is also held against that step's gravity: the character never falls faster than

@@ -104,6 +104,27 @@ TEST_F(PlayerMovementTest, HeldJumpGetsOneHoldImpulsePerStepOfTheWindow) {
   EXPECT_NEAR(holds, player->jumpHoldDuration / world().time().fixedDeltaTime(), 0.01f);
 }
 
+// The game clock is a float: a window end computed as now + duration falls a hair either side of a
+// step's time, and a window that closed one step late gave some held jumps a sixth impulse and
+// almost a unit more height. A held jump repeats at each landing, so each starts at another time.
+TEST_F(PlayerMovementTest, EveryHeldJumpRisesAsHighWhateverTheClockWhenItStarts) {
+  Flat();
+  input->OnJumpDown();
+  float lowest = 1e9f, highest = -1e9f;
+  int jumps = 0;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    Track(1);
+    if (!airborne && maxY > 0.5f) {  // landed: the jump's apex is known
+      lowest = std::min(lowest, maxY);
+      highest = std::max(highest, maxY);
+      ++jumps;
+      maxY = -1e9f;
+    }
+  }
+  EXPECT_GE(jumps, 20);
+  EXPECT_NEAR(highest, lowest, 0.02f) << jumps << " jumps";
+}
+
 TEST_F(PlayerMovementTest, APressDuringTheHoldWindowStartsNothingAndAHeldJumpRepeatsOnLanding) {
   Flat();
   input->OnJumpDown();
