@@ -28,7 +28,7 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
   }
   std::string text;
   std::string message;
-  switch (ContentFiles::Read(FullPath(root, path), text, message)) {
+  switch (ContentFiles::Read(full, text, message)) {
     case ContentFiles::ReadResult::Missing:
       error = path + ": cannot read the file";
       return false;

@@ -46,9 +46,9 @@ std::string ContentLibrary::Display(std::string_view relativePath) const {
 bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return ContentPath::Normalize(path, out); }
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
-  std::string rel;
+  std::string rel, full;
   // FullPath is empty for a path that leaves the folder through a symlink.
-  if (!Normalize(path, rel) || FullPath(rel).empty()) {
+  if (!Normalize(path, rel) || (full = FullPath(rel)).empty()) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
     return {};
   }
@@ -71,7 +71,7 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
   }
   nlohmann::json document;
   std::string message;
-  switch (JsonFile::Read(FullPath(rel), document, message)) {
+  switch (JsonFile::Read(full, document, message)) {
     case JsonFile::Result::Missing:
       Set(error, failed_[rel] = "missing prefab file '" + rel + "'");
       return {};
@@ -119,14 +119,14 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
 }
 
 std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view path, std::string* error) {
-  std::string rel;
-  if (!Normalize(path, rel) || FullPath(rel).empty()) {
+  std::string rel, full;
+  if (!Normalize(path, rel) || (full = FullPath(rel)).empty()) {
     Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
     return nullptr;
   }
   nlohmann::json document;
   std::string message;
-  if (JsonFile::Read(FullPath(rel), document, message) != JsonFile::Result::Ok) {
+  if (JsonFile::Read(full, document, message) != JsonFile::Result::Ok) {
     Set(error, Display(rel) + ": " + message);
     return nullptr;
   }
