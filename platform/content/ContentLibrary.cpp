@@ -47,12 +47,19 @@ bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
   std::string rel, full;
-  // FullPath is empty for a path that leaves the folder through a symlink.
-  if (!Normalize(path, rel) || (full = FullPath(rel)).empty()) {
+  if (!Normalize(path, rel)) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
     return {};
   }
+  // A cached tree was read through a path found inside the folder (here, or by the asynchronous
+  // loader), and files do not change during a run: a level placing a prefab a hundred times
+  // resolves it once.
   if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  // FullPath is empty for a path that leaves the folder through a symlink.
+  if ((full = FullPath(rel)).empty()) {
+    Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
+    return {};
+  }
   if (auto it = failed_.find(rel); it != failed_.end()) {
     Set(error, it->second);
     return {};
