@@ -104,8 +104,16 @@ PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohma
 
 PrefabRef ContentLibrary::PrefabFromAsset(const AssetHandle& handle, std::string* error) {
   if (!handle.path().ends_with(".tmj")) return PrefabFromDocument(handle.path(), handle.document(), error);
+  // A map is read from the document it arrived as, so the same document gives the same tree (its
+  // prefabs come from the cache, as for scenes).
+  if (auto it = maps_.find(handle.path()); it != maps_.end() && it->second.document == handle.document())
+    return it->second.prefab;
   TiledMap map = TiledMapReader(*this).Read(handle.path(), handle.document());
-  if (!map.ok()) Set(error, map.error());
+  if (!map.ok()) {
+    Set(error, map.error());
+    return {};
+  }
+  maps_[handle.path()] = {handle.document(), map.prefab()};
   return map.prefab();
 }
 
@@ -131,9 +139,16 @@ std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view pa
     Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
     return nullptr;
   }
+  std::string text, message;
+  if (!JsonFile::ReadText(full, text, message)) {
+    Set(error, Display(rel) + ": " + message);
+    return nullptr;
+  }
+  // The same bytes parse to the same tree: its nested prefabs come from the cache, which only
+  // ClearCache changes (and it forgets the scenes too).
+  if (auto it = scenes_.find(rel); it != scenes_.end() && it->second.text == text) return it->second.tree;
   nlohmann::json document;
-  std::string message;
-  if (JsonFile::Read(full, document, message) != JsonFile::Result::Ok) {
+  if (!JsonFile::Parse(text, document, message)) {
     Set(error, Display(rel) + ": " + message);
     return nullptr;
   }
@@ -141,7 +156,11 @@ std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view pa
   ContentParser parser(
       [this](const std::string& nested, std::string& inner) { return LoadPrefab(nested, &inner).tree(); }, errors);
   std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), false);
-  if (!tree) Set(error, JoinLines(errors));
+  if (!tree) {
+    Set(error, JoinLines(errors));
+    return nullptr;
+  }
+  scenes_[rel] = {std::move(text), tree};
   return tree;
 }
 
