@@ -60,8 +60,14 @@ class ContentLibrary {
     failed_.clear();
     scenes_.clear();
     maps_.clear();
+    documents_.clear();
   }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
+
+  // The JSON of a file outside the prefabs and scenes (a catalogue that settings name), read on
+  // every call and parsed again only when its text changed since the last call for that file.
+  // Null with JsonFile's message when it cannot be read or parsed (nothing kept then).
+  std::shared_ptr<const nlohmann::json> Document(const std::string& fullPath, std::string& error);
 
   // Builds every top-level object of a parsed file (see ContentBuilder). made receives the roots.
   bool Build(World& world, const ObjectTree& tree, SceneObject* parent, std::optional<Vector3> worldPosition,
@@ -109,6 +115,11 @@ class ContentLibrary {
     PrefabRef prefab;
   };
   std::map<std::string, ReadMap, std::less<>> maps_;
+  struct ParsedDocument {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+  };
+  std::map<std::string, ParsedDocument, std::less<>> documents_;
   static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles
 };

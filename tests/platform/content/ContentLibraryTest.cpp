@@ -223,6 +223,25 @@ TEST_F(ContentLibraryTest, ASceneIsParsedAgainOnlyWhenItsTextChanges) {
   EXPECT_EQ(world.roots()[0]->name(), "P");
 }
 
+TEST_F(ContentLibraryTest, ADocumentIsParsedAgainOnlyWhenItsTextChanges) {
+  const std::string file = files.root() + "/skins/S.json";
+  files.Write("skins/S.json", R"({"a": 1})");
+  std::string error;
+  const auto first = library.Document(file, error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(library.Document(file, error), first);
+  files.Write("skins/S.json", R"({"a": 2})");
+  const auto changed = library.Document(file, error);
+  ASSERT_TRUE(changed) << error;
+  EXPECT_EQ((*changed)["a"], 2);
+  files.Write("skins/S.json", R"({"a": )");
+  EXPECT_FALSE(library.Document(file, error));
+  EXPECT_EQ(error.rfind("malformed JSON: parse error", 0), 0u) << error;
+  files.Remove("skins/S.json");
+  EXPECT_FALSE(library.Document(file, error));
+  EXPECT_EQ(error, "file not found");
+}
+
 TEST_F(ContentLibraryTest, PrefabCopiesAreDeepWithInternalReferencesRemapped) {
   files.Write("prefabs/Enemy.json", R"({
     "name": "Enemy", "position": [5, 5],
