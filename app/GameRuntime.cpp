@@ -58,13 +58,18 @@ class HoldSoundInBackground final : public AppLifecycleListener {
 
 // Made before the world and gone after it: the world's last destruction hooks reach them.
 struct GameRuntime::Systems {
-  explicit Systems(const std::string& root) : content(root), assets(root), scenes(content) {}
+  Systems(const std::string& root, ContentLibrary* shared)
+      : ownContent(shared ? std::string() : root),
+        content(shared ? *shared : ownContent),
+        assets(root),
+        scenes(content) {}
   SpriteLibrary ownSprites;
   AnimationLibrary ownAnimations;
   SpriteLibrary* sprites = &ownSprites;
   AnimationLibrary* animations = &ownAnimations;
   LaunchOptions launch;
-  ContentLibrary content;
+  ContentLibrary ownContent;
+  ContentLibrary& content;
   AssetLoader assets;
   ContentSceneLoader scenes;
   Input input;
@@ -89,7 +94,7 @@ struct GameRuntime::Systems {
 std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& log, std::string& error) {
   std::unique_ptr<GameRuntime> rt(new GameRuntime());
   rt->contentRoot_ = options.contentRoot;
-  rt->systems_ = std::make_unique<Systems>(options.contentRoot);
+  rt->systems_ = std::make_unique<Systems>(options.contentRoot, options.content);
   Systems& s = *rt->systems_;
   if (!s.scenes.error().empty()) {
     error = s.scenes.error();

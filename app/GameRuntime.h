@@ -53,6 +53,8 @@ struct RuntimeOptions {
   // must outlive the runtime. Null: the runtime's own.
   SpriteLibrary* sprites = nullptr;
   AnimationLibrary* animations = nullptr;
+  // Parsed prefabs, as above; its root must be contentRoot.
+  ContentLibrary* content = nullptr;
   // Opens web addresses (the privacy page); not owned, must outlive the runtime. Null: none, and
   // the game says in the log that it cannot open them.
   UrlOpener* urlOpener = nullptr;

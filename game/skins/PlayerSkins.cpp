@@ -114,6 +114,16 @@ PlayerSkinsHandle PlayerSkins::Load(const std::string& path, BindContext& ctx) {
     ctx.Error("outfit catalogue '" + path + "' is not a path inside the content folder");
     return nullptr;
   }
+  // Several components name the catalogue: the world's content library parses it once.
+  auto* library = ctx.world().Service<ContentLibrary>();
+  if (library && library->root() == ctx.contentRoot()) {
+    std::shared_ptr<const nlohmann::json> parsed = library->Document(full, message);
+    if (!parsed) {
+      ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);
+      return nullptr;
+    }
+    return FromDocument(normal, *parsed, ctx);
+  }
   if (JsonFile::Read(full, document, message) != JsonFile::Result::Ok) {
     ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);
     return nullptr;

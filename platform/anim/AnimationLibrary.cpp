@@ -28,7 +28,7 @@ bool ReadJson(const std::string& root, const std::string& path, nlohmann::json& 
   }
   std::string text;
   std::string message;
-  switch (ContentFiles::Read(FullPath(root, path), text, message)) {
+  switch (ContentFiles::Read(full, text, message)) {
     case ContentFiles::ReadResult::Missing:
       error = path + ": cannot read the file";
       return false;
@@ -55,10 +55,17 @@ void Remember(std::map<std::string, std::shared_ptr<const T>>& cache, std::map<s
 
 }  // namespace
 
+const std::string& AnimationLibrary::Key(const std::string& contentRoot, const std::string& path) {
+  auto& paths = keys_[contentRoot];
+  auto it = paths.find(path);
+  if (it == paths.end()) it = paths.emplace(path, FullPath(contentRoot, path)).first;
+  return it->second;
+}
+
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& contentRoot,
                                                                        const std::string& path, std::string& error) {
   std::lock_guard lock(mutex_);
-  const std::string key = FullPath(contentRoot, path);
+  const std::string key = Key(contentRoot, path);
   if (auto it = controllers_.find(key); it != controllers_.end()) {
     if (!it->second) error = failedControllers_[key];
     return it->second;
@@ -82,7 +89,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& contentRoot, const std::string& path,
                                                             std::string& error) {
   std::lock_guard lock(mutex_);
-  const std::string key = FullPath(contentRoot, path);
+  const std::string key = Key(contentRoot, path);
   if (auto it = clips_.find(key); it != clips_.end()) {
     if (!it->second) error = failedClips_[key];
     return it->second;

@@ -24,7 +24,13 @@ class AnimationLibrary {
                                             std::string& error);
 
  private:
+  // The cache key of a requested path: the file it resolves to, found once per request.
+  const std::string& Key(const std::string& contentRoot, const std::string& path);
+
   std::recursive_mutex mutex_;  // a controller load loads its clip files inside
+  // (root, path) as asked -> the file; resolving follows the path on disk, and a level asks for
+  // the same clip once per coin.
+  std::map<std::string, std::map<std::string, std::string>> keys_;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
   // A file that failed is kept as null with its message, so it is read at most once a run.

@@ -71,7 +71,10 @@ void ClipPlayer::Tick(float deltaSeconds) {
   if (!bound_) return;
   const double step = static_cast<double>(deltaSeconds) * std::max(speed, 0.f);
   if (!(step > 0)) return;
-  const std::shared_ptr<const AnimationClip> clip = bound_;  // an event may replace it
+  // An event may replace the clip, so a clip with events is held to the end of the tick; one
+  // without (a spinning coin) is not, which spares two atomic counts a player a frame.
+  const AnimationClip* clip = bound_.get();
+  const std::shared_ptr<const AnimationClip> held = clip->events().empty() ? nullptr : bound_;
   const double from = time_;
   time_ += step;
   const bool includeFrom = fresh_;

@@ -1,5 +1,8 @@
 #include "platform/anim/PoseBinding.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/anim/AnimatableOpacity.h"
 #include "platform/anim/AnimatableSprite.h"
 #include "platform/core/Component.h"
@@ -28,6 +31,10 @@ const char* PropertyName(AnimatedProperty p) {
   }
   return "?";
 }
+
+// A channel held still is not written again, as the write would change nothing. Bits, not ==,
+// so that -0 still replaces 0.
+bool Same(float now, float next) { return std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(next); }
 
 template <typename Interface>
 Component* FirstImplementing(SceneObject& o, Interface*& out) {
@@ -108,12 +115,14 @@ void PoseBinding::Write(const std::vector<PoseValue>& pose) {
     switch (t.property) {
       case AnimatedProperty::PositionX: {
         Vector3 p = tr.localPosition();
+        if (Same(p.x, v)) break;
         p.x = v;
         tr.setLocalPosition(p);
         break;
       }
       case AnimatedProperty::PositionY: {
         Vector3 p = tr.localPosition();
+        if (Same(p.y, v)) break;
         p.y = v;
         tr.setLocalPosition(p);
         break;
@@ -135,12 +144,14 @@ void PoseBinding::Write(const std::vector<PoseValue>& pose) {
       }
       case AnimatedProperty::ScaleX: {
         Vector3 s = tr.localScale();
+        if (Same(s.x, v)) break;
         s.x = v;
         tr.setLocalScale(s);
         break;
       }
       case AnimatedProperty::ScaleY: {
         Vector3 s = tr.localScale();
+        if (Same(s.y, v)) break;
         s.y = v;
         tr.setLocalScale(s);
         break;

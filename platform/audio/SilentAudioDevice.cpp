@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "platform/core/Assert.h"
 #include "platform/core/ContentFiles.h"
@@ -15,7 +16,7 @@ uint32_t Le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool WavLength(const std::vector<unsigned char>& b, double& seconds, std::string& error) {
+bool WavLength(std::span<const unsigned char> b, double& seconds, std::string& error) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
@@ -40,7 +41,7 @@ bool WavLength(const std::vector<unsigned char>& b, double& seconds, std::string
 
 // The sample rate comes from the identification header on the first page, the length from
 // the granule position (samples so far) of the last page.
-bool OggLength(const std::vector<unsigned char>& b, double& seconds, std::string& error) {
+bool OggLength(std::span<const unsigned char> b, double& seconds, std::string& error) {
   if (b.size() < 28 || std::memcmp(b.data(), "OggS", 4) != 0) {
     error = "not an Ogg file";
     return false;
@@ -75,7 +76,8 @@ ClipId SilentAudioDevice::LoadClip(const std::string& file, std::string& error) 
     error = "cannot open " + file;
     return kNoClip;
   }
-  const std::vector<unsigned char> bytes(text.begin(), text.end());
+  // The bytes as read, looked at in place: a copy would touch every byte of a long music file.
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   double length = 0;
   const bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? OggLength(bytes, length, error)
                                                                                  : WavLength(bytes, length, error);

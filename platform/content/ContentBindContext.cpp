@@ -13,6 +13,17 @@ ContentBindContext::ContentBindContext(ContentLibrary& library, World& world, st
 void ContentBindContext::At(const std::string& file, std::string place, const Scope* scope, const std::string* note) {
   file_ = &file;
   place_ = std::move(place);
+  settingOf_ = setting_ = nullptr;
+  scope_ = scope;
+  note_ = note;
+}
+
+void ContentBindContext::AtSetting(const std::string& file, const std::string& object, const std::string& setting,
+                                   const Scope* scope, const std::string* note) {
+  file_ = &file;
+  place_.clear();
+  settingOf_ = &object;
+  setting_ = &setting;
   scope_ = scope;
   note_ = note;
 }
@@ -21,7 +32,10 @@ const std::string& ContentBindContext::contentRoot() const { return library_.roo
 
 void ContentBindContext::Error(const std::string& message) {
   std::string line = (file_ ? *file_ : std::string("content")) + ": ";
-  if (!place_.empty()) line += place_ + ": ";
+  if (settingOf_)
+    line += *settingOf_ + "/settings/" + *setting_ + ": ";
+  else if (!place_.empty())
+    line += place_ + ": ";
   line += message;
   if (note_ && !note_->empty()) line += " (" + *note_ + ")";
   errors_.push_back(std::move(line));

@@ -26,6 +26,11 @@ class ContentBindContext : public BindContext {
 
   // Where the next reads happen. file and place must outlive the reads.
   void At(const std::string& file, std::string place, const Scope* scope, const std::string* note = nullptr);
+  // The same for the setting named setting of the component at place ("place/settings/setting"),
+  // which is only written out when there is an error to tell: object and setting must outlive the
+  // reads too.
+  void AtSetting(const std::string& file, const std::string& object, const std::string& setting, const Scope* scope,
+                 const std::string* note);
 
   SceneObject* ResolveObject(const nlohmann::json& value) override;
   void Error(const std::string& message) override;
@@ -45,6 +50,8 @@ class ContentBindContext : public BindContext {
   const std::string* file_ = nullptr;
   const std::string* note_ = nullptr;
   std::string place_;
+  const std::string* settingOf_ = nullptr;  // when set, the place is *settingOf_/settings/*setting_
+  const std::string* setting_ = nullptr;
   const Scope* scope_ = nullptr;
 };
 

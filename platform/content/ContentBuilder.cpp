@@ -44,9 +44,11 @@ void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, cons
 void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
                            const std::string* note) {
   if (d.enabled) c.setEnabled(*d.enabled);
-  for (auto& [name, value] : d.settings.items())
-    if (const FieldInfo* field = d.type->FindField(name))
-      bindings_.push_back({&c, field, &value, &scope, &tree, d.place + "/settings/" + name, note});
+  // The setting's name is kept as the key in the tree (settings are an object), which outlives
+  // the build.
+  for (auto it = d.settings.begin(); it != d.settings.end(); ++it)
+    if (const FieldInfo* field = d.type->FindField(it.key()))
+      bindings_.push_back({&c, field, &it.value(), &scope, &tree, &d.place, &it.key(), note});
 }
 
 // Each entry goes to the object's next component of the same type, in order; the parser checked
@@ -126,7 +128,7 @@ bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::opt
 
   ContentBindContext context(library_, world_, errors_);
   for (const Binding& b : bindings_) {
-    context.At(b.tree->display, b.place, b.scope, b.note);
+    context.AtSetting(b.tree->display, *b.place, *b.setting, b.scope, b.note);
     const size_t before = errors_.size();
     bool ok = false;
     try {

@@ -37,7 +37,8 @@ class ContentBuilder {
     const nlohmann::json* value;
     const Scope* scope;
     const ObjectTree* tree;
-    std::string place;
+    const std::string* place;    // the component's, in the tree
+    const std::string* setting;  // the key in the tree's settings
     const std::string* note;
   };
 

@@ -46,13 +46,20 @@ std::string ContentLibrary::Display(std::string_view relativePath) const {
 bool ContentLibrary::Normalize(std::string_view path, std::string& out) { return ContentPath::Normalize(path, out); }
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) {
-  std::string rel;
-  // FullPath is empty for a path that leaves the folder through a symlink.
-  if (!Normalize(path, rel) || FullPath(rel).empty()) {
+  std::string rel, full;
+  if (!Normalize(path, rel)) {
     Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
     return {};
   }
+  // A cached tree was read through a path found inside the folder (here, or by the asynchronous
+  // loader), and files do not change during a run: a level placing a prefab a hundred times
+  // resolves it once.
   if (auto it = prefabs_.find(rel); it != prefabs_.end()) return PrefabRef(rel, it->second);
+  // FullPath is empty for a path that leaves the folder through a symlink.
+  if ((full = FullPath(rel)).empty()) {
+    Set(error, "prefab path '" + std::string(path) + "' is not inside the content folder");
+    return {};
+  }
   if (auto it = failed_.find(rel); it != failed_.end()) {
     Set(error, it->second);
     return {};
@@ -71,7 +78,7 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path, std::string* error) 
   }
   nlohmann::json document;
   std::string message;
-  switch (JsonFile::Read(FullPath(rel), document, message)) {
+  switch (JsonFile::Read(full, document, message)) {
     case JsonFile::Result::Missing:
       Set(error, failed_[rel] = "missing prefab file '" + rel + "'");
       return {};
@@ -97,8 +104,16 @@ PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohma
 
 PrefabRef ContentLibrary::PrefabFromAsset(const AssetHandle& handle, std::string* error) {
   if (!handle.path().ends_with(".tmj")) return PrefabFromDocument(handle.path(), handle.document(), error);
+  // A map is read from the document it arrived as, so the same document gives the same tree (its
+  // prefabs come from the cache, as for scenes).
+  if (auto it = maps_.find(handle.path()); it != maps_.end() && it->second.document == handle.document())
+    return it->second.prefab;
   TiledMap map = TiledMapReader(*this).Read(handle.path(), handle.document());
-  if (!map.ok()) Set(error, map.error());
+  if (!map.ok()) {
+    Set(error, map.error());
+    return {};
+  }
+  maps_[handle.path()] = {handle.document(), map.prefab()};
   return map.prefab();
 }
 
@@ -119,14 +134,21 @@ PrefabRef ContentLibrary::Parse(const std::string& rel, const nlohmann::json& do
 }
 
 std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view path, std::string* error) {
-  std::string rel;
-  if (!Normalize(path, rel) || FullPath(rel).empty()) {
+  std::string rel, full;
+  if (!Normalize(path, rel) || (full = FullPath(rel)).empty()) {
     Set(error, "scene path '" + std::string(path) + "' is not inside the content folder");
     return nullptr;
   }
+  std::string text, message;
+  if (!JsonFile::ReadText(full, text, message)) {
+    Set(error, Display(rel) + ": " + message);
+    return nullptr;
+  }
+  // The same bytes parse to the same tree: its nested prefabs come from the cache, which only
+  // ClearCache changes (and it forgets the scenes too).
+  if (auto it = scenes_.find(rel); it != scenes_.end() && it->second.text == text) return it->second.tree;
   nlohmann::json document;
-  std::string message;
-  if (JsonFile::Read(FullPath(rel), document, message) != JsonFile::Result::Ok) {
+  if (!JsonFile::Parse(text, document, message)) {
     Set(error, Display(rel) + ": " + message);
     return nullptr;
   }
@@ -134,8 +156,23 @@ std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view pa
   ContentParser parser(
       [this](const std::string& nested, std::string& inner) { return LoadPrefab(nested, &inner).tree(); }, errors);
   std::shared_ptr<ObjectTree> tree = parser.Parse(document, rel, Display(rel), false);
-  if (!tree) Set(error, JoinLines(errors));
+  if (!tree) {
+    Set(error, JoinLines(errors));
+    return nullptr;
+  }
+  scenes_[rel] = {std::move(text), tree};
   return tree;
+}
+
+std::shared_ptr<const nlohmann::json> ContentLibrary::Document(const std::string& fullPath, std::string& error) {
+  std::string text;
+  if (!JsonFile::ReadText(fullPath, text, error)) return nullptr;
+  if (auto it = documents_.find(fullPath); it != documents_.end() && it->second.text == text)
+    return it->second.document;
+  auto document = std::make_shared<nlohmann::json>();
+  if (!JsonFile::Parse(text, *document, error)) return nullptr;
+  documents_[fullPath] = {std::move(text), document};
+  return document;
 }
 
 bool ContentLibrary::Build(World& world, const ObjectTree& tree, SceneObject* parent,

@@ -48,16 +48,26 @@ class ContentLibrary {
   // The same from a document read elsewhere (the asynchronous loader); cached under path.
   PrefabRef PrefabFromDocument(std::string_view path, const nlohmann::json& document, std::string* error = nullptr);
   // The placeable tree of a finished load, whichever kind of asset it is: a Tiled level map
-  // (".tmj", read afresh on each call, see TiledMapReader) or one of our JSON prefabs (as
-  // PrefabFromDocument). Empty with *error set when the document is not a usable asset.
+  // (".tmj", see TiledMapReader; read again whenever its document differs from the last one read
+  // under that path) or one of our JSON prefabs (as PrefabFromDocument). Empty with *error set
+  // when the document is not a usable asset.
   PrefabRef PrefabFromAsset(const AssetHandle& handle, std::string* error = nullptr);
-  // Scenes are parsed on each load, not cached.
+  // A scene's file is read on each load, and parsed again only when its text differs from the
+  // last one parsed (a scene that failed is parsed again).
   std::shared_ptr<const ObjectTree> ParseScene(std::string_view path, std::string* error = nullptr);
   void ClearCache() {
     prefabs_.clear();
     failed_.clear();
+    scenes_.clear();
+    maps_.clear();
+    documents_.clear();
   }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
+
+  // The JSON of a file outside the prefabs and scenes (a catalogue that settings name), read on
+  // every call and parsed again only when its text changed since the last call for that file.
+  // Null with JsonFile's message when it cannot be read or parsed (nothing kept then).
+  std::shared_ptr<const nlohmann::json> Document(const std::string& fullPath, std::string& error);
 
   // Builds every top-level object of a parsed file (see ContentBuilder). made receives the roots.
   bool Build(World& world, const ObjectTree& tree, SceneObject* parent, std::optional<Vector3> worldPosition,
@@ -93,6 +103,23 @@ class ContentLibrary {
   // Prefabs that failed to read or parse, with their message: a level placing a broken prefab 36
   // times reads it once.
   std::map<std::string, std::string, std::less<>> failed_;
+  // Trees of scenes and level maps that built, with what they were read from. They point into
+  // prefabs_, so they go when it is cleared.
+  struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const ObjectTree> tree;
+  };
+  std::map<std::string, ParsedScene, std::less<>> scenes_;
+  struct ReadMap {
+    nlohmann::json document;
+    PrefabRef prefab;
+  };
+  std::map<std::string, ReadMap, std::less<>> maps_;
+  struct ParsedDocument {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+  };
+  std::map<std::string, ParsedDocument, std::less<>> documents_;
   static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles
 };

@@ -11,29 +11,41 @@
 namespace bv {
 namespace {
 
-// A SAX handler that only counts nesting, and stops the parse beyond the limit. Syntax errors
-// are left to the parse that builds the tree, which words them.
-struct DepthCheck {
+// nlohmann's own tree builder, with the nesting counted on the way: beyond the limit the parse
+// stops before the deeper value is made. One pass over the text, so the tree and the refusal come
+// from the same reading and the first fault in the text (too deep, or malformed) is the one told.
+// Syntax errors reach the builder, which throws them worded as nlohmann::json::parse would.
+class DepthLimitedBuilder {
+ public:
   using json = nlohmann::json;
-  int depth = 0;
-  bool tooDeep = false;
-  bool Open() {
-    tooDeep = ++depth > JsonInput::kMaxDepth;
-    return !tooDeep;
+  explicit DepthLimitedBuilder(json& out) : dom_(out, /*allow_exceptions=*/true) {}
+  bool tooDeep() const { return tooDeep_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& text) { return dom_.number_float(v, text); }
+  bool string(json::string_t& v) { return dom_.string(v); }
+  bool binary(json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return Open() && dom_.start_object(n); }
+  bool key(json::string_t& k) { return dom_.key(k); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool start_array(std::size_t n) { return Open() && dom_.start_array(n); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);
   }
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(json::number_integer_t) { return true; }
-  bool number_unsigned(json::number_unsigned_t) { return true; }
-  bool number_float(json::number_float_t, const json::string_t&) { return true; }
-  bool string(json::string_t&) { return true; }
-  bool binary(json::binary_t&) { return true; }
-  bool start_object(std::size_t) { return Open(); }
-  bool key(json::string_t&) { return true; }
-  bool end_object() { return --depth, true; }
-  bool start_array(std::size_t) { return Open(); }
-  bool end_array() { return --depth, true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  bool Open() {
+    tooDeep_ = ++depth_ > JsonInput::kMaxDepth;
+    return !tooDeep_;
+  }
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
 };
 
 // Closes the descriptor on every path out.
@@ -123,18 +135,18 @@ JsonInput::ReadResult JsonInput::ReadFile(const std::string& path, std::string& 
 }
 
 bool JsonInput::Parse(std::string_view text, nlohmann::json& out, std::string& error, bool allowComments) {
-  // Depth first, in a pass that builds nothing and stops at the limit; the tree is then built by
-  // nlohmann's own parser, which is iterative. (Its callback parser could refuse depth in one
-  // pass, but it rescans the enclosing list after every object: quadratic in a long list.)
-  DepthCheck depth;
-  nlohmann::json::sax_parse(text, &depth, nlohmann::json::input_format_t::json, /*strict=*/true, allowComments);
-  if (depth.tooDeep) {
-    error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels of objects and lists";
-    out = nullptr;
-    return false;
-  }
+  // The tree is built by a SAX handler rather than nlohmann's callback parser, which could refuse
+  // depth as well but rescans the enclosing list after every object: quadratic in a long list.
   try {
-    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, allowComments);
+    nlohmann::json tree;
+    DepthLimitedBuilder builder(tree);
+    nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true, allowComments);
+    if (builder.tooDeep()) {
+      error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels of objects and lists";
+      out = nullptr;
+      return false;
+    }
+    out = std::move(tree);
     return true;
   } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();

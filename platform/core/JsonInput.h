@@ -1,7 +1,7 @@
 #pragma once
 // Reading outside JSON (content files, input scripts) without trusting it: a file is read only if
 // it is a regular file under a size limit (never a FIFO or /dev/zero, which would be read for
-// ever), nesting deeper than kMaxDepth is refused while parsing, before any of the tree is built
+// ever), nesting deeper than kMaxDepth is refused while parsing, before anything deeper is built
 // (a deep tree would overflow the stack of every recursive reader after it), and error messages
 // quote a value through Excerpt, which stays short whatever the value holds. Never throws; safe on
 // any thread.

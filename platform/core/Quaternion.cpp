@@ -1,6 +1,8 @@
 #include "platform/core/Quaternion.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace bv {
@@ -24,8 +26,17 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::FromEuler(Vector3 e) {
-  // z first, then x, then y: q = qy * qx * qz
-  return AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0}) * AngleAxis(e.z, {0, 0, 1});
+  // z first, then x, then y: q = qy * qx * qz. Animated bones turn about z alone, call after call
+  // with the same x and y, so qy * qx is kept from the last call with those exact angles (the
+  // same product, so the same bits).
+  struct Turn {
+    uint32_t x = 0, y = 0;
+    Quaternion yx = AngleAxis(0, {0, 1, 0}) * AngleAxis(0, {1, 0, 0});
+  };
+  thread_local Turn last;
+  const uint32_t x = std::bit_cast<uint32_t>(e.x), y = std::bit_cast<uint32_t>(e.y);
+  if (x != last.x || y != last.y) last = {x, y, AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0})};
+  return last.yx * AngleAxis(e.z, {0, 0, 1});
 }
 
 Vector3 Quaternion::ToEuler() const {

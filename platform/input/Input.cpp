@@ -1,7 +1,6 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "platform/core/Assert.h"
@@ -36,10 +35,13 @@ constexpr std::array<AxisBinding, 2> kAxes = {{
     {"Vertical", InputAction::Down, InputAction::Up, GamepadAxis::LeftY},
 }};
 
+// ASCII case folding, as std::tolower does in the "C" locale the program runs in, without a call
+// per character: game code asks for a button or an axis by name several times a frame.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (a[i] != b[i] && fold(a[i]) != fold(b[i])) return false;
   return true;
 }
 

@@ -2,9 +2,10 @@
 // plays for 60 s of the game's clock (the replay finishes the level at about 32 s), nothing drawn.
 // Start-up (the runtime and its systems, before any scene) is measured on its own.
 //
-// Every attempt shares one sprite and one animation library, as one process of the game would
-// across its attempts, so every iteration after the first finds the image and animation files
-// already read; "cold_ms" is the first attempt of the process, the one a player waits for.
+// Every attempt shares one sprite, one animation and one content library, as one process of the
+// game would across its attempts, so every iteration after the first finds the image and animation
+// files already read and the prefabs parsed (scenes and level maps are read on every load, as in
+// the game); "cold_ms" is the first attempt of the process, the one a player waits for.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "app/GameRuntime.h"
 #include "app/RunReport.h"
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -40,6 +42,7 @@ std::string ReadText(const fs::path& file) {
 struct WarmCaches {
   bv::SpriteLibrary sprites;
   bv::AnimationLibrary animations;
+  bv::ContentLibrary content{BRENVOLT_SOURCE_CONTENT};
 };
 
 WarmCaches& Caches() {
@@ -55,6 +58,7 @@ std::unique_ptr<bv::app::GameRuntime> StartUp(bv::Log& log, std::string& error, 
   options.launch.requestedLevel = 0;
   options.sprites = &Caches().sprites;
   options.animations = &Caches().animations;
+  options.content = &Caches().content;
   return bv::app::GameRuntime::Create(std::move(options), log, error);
 }
 

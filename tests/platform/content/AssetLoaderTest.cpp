@@ -142,9 +142,11 @@ TEST_F(AssetLoaderTest, LevelMapsLoadThroughTheSameCallAsPrefabsAndTheirErrorsFa
   world.AddSystem(&loader);
 
   SceneObject* placed = nullptr;
+  std::shared_ptr<const ObjectTree> placedTree;
   library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle& h, const PrefabRef& prefab) {
     ASSERT_TRUE(h.succeeded()) << h.error();
     placed = library.Instantiate(world, prefab);
+    placedTree = prefab.tree();
   });
   auto bad = library.LoadPrefabAsync(loader, "levels/bad.tmj",
                                      [](AssetHandle&, const PrefabRef& prefab) { EXPECT_FALSE(prefab); });
@@ -156,6 +158,22 @@ TEST_F(AssetLoaderTest, LevelMapsLoadThroughTheSameCallAsPrefabsAndTheirErrorsFa
   EXPECT_EQ(placed->children()[0]->GetComponent<ContentProbe>()->count, 2);
   EXPECT_EQ(bad->status(), AssetStatus::Failed);
   EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
+
+  // Loaded again, the same map is the same tree; a changed one is read anew.
+  PrefabRef again, changed;
+  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { again = p; });
+  world.Frame(1.0 / 60);
+  files.Write("levels/good.tmj", map("Probe").replace(map("Probe").find("\"x\": 64"), 7, "\"x\": 96"));
+  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { changed = p; });
+  world.Frame(1.0 / 60);
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(again.tree(), placedTree);
+  EXPECT_NE(changed.tree(), placedTree);
+  SceneObject* moved = library.Instantiate(world, changed);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_FLOAT_EQ(moved->children()[0]->transform().position().x - placed->children()[0]->transform().position().x,
+                  1.f);
 }
 
 TEST_F(AssetLoaderTest, WorldAndLoaderCanGoWhileALoadIsInFlight) {

@@ -199,6 +199,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "instance root"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Scenes are read on every load but parsed again only when their text changed: a rewrite of the
+// same size within the same clock tick is seen.
+TEST_F(ContentLibraryTest, ASceneIsParsedAgainOnlyWhenItsTextChanges) {
+  files.Write("scenes/S.json", R"({"objects": [{"name": "A"}]})");
+  const auto first = library.ParseScene("scenes/S.json");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(library.ParseScene("scenes/S.json"), first);
+  files.Write("scenes/S.json", R"({"objects": [{"name": "B"}]})");
+  ASSERT_TRUE(LoadScene());
+  ASSERT_EQ(world.roots().size(), 1u);
+  EXPECT_EQ(world.roots()[0]->name(), "B");
+
+  // A scene that failed is no tree to keep: once its prefab is there (and the cache forgets the
+  // failure), the same text builds.
+  files.Write("scenes/S.json", R"({"objects": [{"prefab": "prefabs/P.json"}]})");
+  std::string error;
+  EXPECT_FALSE(library.ParseScene("scenes/S.json", &error));
+  EXPECT_NE(error.find("missing prefab file 'prefabs/P.json'"), std::string::npos) << error;
+  files.Write("prefabs/P.json", R"({"name": "P"})");
+  library.ClearCache();
+  ASSERT_TRUE(LoadScene(&error)) << error;
+  EXPECT_EQ(world.roots()[0]->name(), "P");
+}
+
+TEST_F(ContentLibraryTest, ADocumentIsParsedAgainOnlyWhenItsTextChanges) {
+  const std::string file = files.root() + "/skins/S.json";
+  files.Write("skins/S.json", R"({"a": 1})");
+  std::string error;
+  const auto first = library.Document(file, error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(library.Document(file, error), first);
+  files.Write("skins/S.json", R"({"a": 2})");
+  const auto changed = library.Document(file, error);
+  ASSERT_TRUE(changed) << error;
+  EXPECT_EQ((*changed)["a"], 2);
+  files.Write("skins/S.json", R"({"a": )");
+  EXPECT_FALSE(library.Document(file, error));
+  EXPECT_EQ(error.rfind("malformed JSON: parse error", 0), 0u) << error;
+  files.Remove("skins/S.json");
+  EXPECT_FALSE(library.Document(file, error));
+  EXPECT_EQ(error, "file not found");
+}
+
 TEST_F(ContentLibraryTest, PrefabCopiesAreDeepWithInternalReferencesRemapped) {
   files.Write("prefabs/Enemy.json", R"({
     "name": "Enemy", "position": [5, 5],

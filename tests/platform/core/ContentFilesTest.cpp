@@ -25,6 +25,9 @@ class ContentFilesTest : public ::testing::Test {
     std::ofstream(root / "prefabs" / "Coin.json") << R"({"name": "Coin"})";
     std::ofstream(dir / "secret.json") << "{}";
     fs::create_symlink(dir / "secret.json", root / "prefabs" / "Leak.json");
+    fs::create_symlink(root / "prefabs" / "Coin.json", root / "prefabs" / "Alias.json");
+    fs::create_directory_symlink(root / "prefabs", root / "shortcut");
+    fs::create_directory_symlink(dir, root / "up");
     ::mkfifo((root / "prefabs" / "Pipe.json").c_str(), 0600);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -47,6 +50,12 @@ TEST_F(ContentFilesTest, ReadsInsideTheRootAndRefusesTheRest) {
       {"prefabs", kRefused, kSkip},
       {"prefabs/Pipe.json", kRefused, kSkip},
       {"prefabs/Leak.json", kOutside, kOk},
+      {"prefabs/Alias.json", kOk, kOk},  // symlinks that stay inside are followed
+      {"shortcut/Coin.json", kOk, kOk},
+      {"shortcut/Missing.json", kMissing, kMissing},
+      {"up/secret.json", kOutside, kOk},
+      {"up/content/prefabs/Coin.json", kOk, kOk},  // out and back in
+      {"prefabs/Coin.json/x", kMissing, kMissing},
       {"../secret.json", kOutside, kOutside},
       {"/etc/passwd", kOutside, kOutside},
       {"", kOutside, kOutside},
@@ -87,7 +96,7 @@ TEST_F(ContentFilesTest, SizeLimitAndListingHoldForBothKinds) {
     EXPECT_EQ(ContentFiles::Read(file, bytes, error, 16), Result::Ok);
     ASSERT_TRUE(ContentFiles::Resolve(r, "prefabs", file));
     // A package cannot be listed: what ships in one is named by a file instead.
-    EXPECT_EQ(ContentFiles::List(file).size(), packaged ? 0u : 2u);  // not the pipe
+    EXPECT_EQ(ContentFiles::List(file).size(), packaged ? 0u : 3u);  // not the pipe
   }
   EXPECT_EQ(ContentFiles::RootName(root.string()), "content");
   EXPECT_EQ(ContentFiles::RootName(std::string(ContentFiles::kPackagedPrefix) + root.string() + "/"), "content");
