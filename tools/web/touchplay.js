@@ -25,8 +25,8 @@ const BUTTONS = {
 // The interstitial's CLOSE, shown over the result panel.
 const CLOSE = {x: 640, y: 545, id: 4};
 const NAMES = {left: 'left', right: 'right', jump: 'jump', space: 'jump', up: 'jump'};
-// A screenshot takes the compositor a moment; none is taken this close to a press or release,
-// so that the fingers keep the replay's timing.
+// The screenshots every few seconds keep this far from a press or release, so that each shows
+// a settled state.
 const SHOT_CLEARANCE = 0.3;
 const SHOT_EVERY = 5;
 // After the last release, how long the character may still run before the level counts as
@@ -78,6 +78,9 @@ async function playLevel(cdp, level, consoleLines) {
   const {browserContextId} = await cdp.send('Target.createBrowserContext', {}, null);
   const {targetId} = await cdp.send('Target.createTarget', {url: 'about:blank', browserContextId}, null);
   cdp.sessionId = (await cdp.send('Target.attachToTarget', {targetId, flatten: true}, null)).sessionId;
+  // Screenshots go through a second session of their own, so that a fingers' event never waits
+  // behind one.
+  const shotSession = (await cdp.send('Target.attachToTarget', {targetId, flatten: true}, null)).sessionId;
   const mark = consoleLines.length;
   try {
     await cdp.send('Runtime.enable');
@@ -103,11 +106,24 @@ async function playLevel(cdp, level, consoleLines) {
       if (wait > 0) await sleep(wait * 1000);
     };
 
-    const shots = shotTimes(changes, lastChange + 2);
+    const shots = shotTimes(changes, lastChange + 2).map((t) => ({t, name: `t${t.toFixed(1)}`}));
+    // One more halfway through the first jump made while a direction is held: two fingers down.
+    const both = changes.find((x, i) => x.down && x.button === 'jump' && changes.slice(0, i).some((d) => d.down && d.button !== 'jump'));
+    const bothUp = both && changes.find((x) => x.t > both.t && !x.down && x.button === 'jump');
+    if (bothUp) shots.push({t: (both.t + bothUp.t) / 2, name: 'both'});
+    shots.sort((a, b) => a.t - b.t);
     const pending = [];
-    const shoot = (name) => pending.push(cdp.send('Page.captureScreenshot', {format: 'png'}).then((s) => {
-      fs.writeFileSync(path.join(outDir, `${tag}-${name}.png`), Buffer.from(s.data, 'base64'));
-    }));
+    // The page's memory (MB) at each screenshot: a build that lets it grow shows what it needs.
+    result.memoryMB = {};
+    const shoot = (name) => {
+      pending.push(cdp.send('Page.captureScreenshot', {format: 'png'}, shotSession).then((s) => {
+        fs.writeFileSync(path.join(outDir, `${tag}-${name}.png`), Buffer.from(s.data, 'base64'));
+      }));
+      pending.push(cdp.send('Runtime.evaluate', {returnByValue: true,
+        expression: 'typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength : 0'}, shotSession).then((m) => {
+        result.memoryMB[name] = Math.round(m.result.value / 1048576);
+      }));
+    };
     // The fingers on the glass. Chromium compares a touchStart's points with those already down
     // and presses the new ones; a touchEnd lifts the points it lists (all of them when it lists
     // none). A touchMove lifts nothing, whatever it leaves out.
@@ -119,9 +135,9 @@ async function playLevel(cdp, level, consoleLines) {
     let c = 0, s = 0;
     const failed = () => logged(`FailedEvent:Brenvolt:Level ${level}`);
     while ((c < changes.length || s < shots.length) && !failed()) {
-      if (s < shots.length && (c >= changes.length || shots[s] < changes[c].t)) {
-        await until(shots[s]);
-        shoot(`t${shots[s].toFixed(1)}`);
+      if (s < shots.length && (c >= changes.length || shots[s].t < changes[c].t)) {
+        await until(shots[s].t);
+        shoot(shots[s].name);
         ++s;
         continue;
       }
@@ -170,6 +186,8 @@ async function playLevel(cdp, level, consoleLines) {
     const count = (text) => lines.filter((l) => l === text).length;
     result.heard = {right: count('Right pressed'), left: count('Left pressed'), jump: count('Jump pressed'),
                     jumpReleased: count('Jump Unpressed')};
+    // The page's own failures (an abort, an uncaught exception), as they were logged.
+    result.pageErrors = lines.filter((l) => l.startsWith('exception:') || l.startsWith('Aborted(')).map((l) => l.slice(0, 120));
     result.pressed = {right: changes.filter((x) => x.down && x.button === 'right').length,
                       left: changes.filter((x) => x.down && x.button === 'left').length,
                       jump: changes.filter((x) => x.down && x.button === 'jump').length};

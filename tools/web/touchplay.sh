@@ -3,22 +3,25 @@
 # build-web/game on loopback and drives Chromium, in a window on a private Xvfb display, over
 # DevTools. Screenshots, each level's console and result.json go to OUTDIR (default
 # build-web/touchplay). Exit status 0 when every level reached "Level Complete".
-# Usage: tools/web/touchplay.sh [--headless] [--out OUTDIR] LEVEL...   (levels count from 1)
+# Usage: tools/web/touchplay.sh [--headless] [--out OUTDIR] [--replays DIR] LEVEL...
+#   LEVEL counts from 1; its replay is DIR/levelNN.json (default tests/replays).
 #   --headless: Chromium without a window (no Xvfb needed).
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 GAME=${BRENVOLT_WEB_BUILD:-$ROOT/build-web}/game
 OUT=${BRENVOLT_WEB_BUILD:-$ROOT/build-web}/touchplay
+REPLAYS=$ROOT/tests/replays
 HEADLESS=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --headless) HEADLESS=--headless=new; shift ;;
     --out) OUT=$2; shift 2 ;;
+    --replays) REPLAYS=$(cd "$2" && pwd); shift 2 ;;
     -*) echo "touchplay.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: tools/web/touchplay.sh [--headless] [--out OUTDIR] LEVEL..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: tools/web/touchplay.sh [--headless] [--out OUTDIR] [--replays DIR] LEVEL..." >&2; exit 2; }
 [ -f "$GAME/brenvolt.html" ] || { echo "touchplay.sh: no $GAME/brenvolt.html: run tools/web/build.sh" >&2; exit 1; }
 command -v chromium > /dev/null || { echo "touchplay.sh: apt-get install chromium" >&2; exit 1; }
 [ -n "$HEADLESS" ] || command -v Xvfb > /dev/null || { echo "touchplay.sh: apt-get install xvfb (or --headless)" >&2; exit 1; }
@@ -71,4 +74,4 @@ until python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.
   sleep 0.2
 done
 node "$ROOT/tools/web/touchplay.js" "$DEVTOOLS" "http://127.0.0.1:$WEB/brenvolt.html" "$OUT" \
-  "$ROOT/tests/replays" "$@"
+  "$REPLAYS" "$@"
