@@ -210,6 +210,11 @@ async function main() {
     console.error('usage: node touchplay.js DEVTOOLS_PORT PAGE_URL OUTDIR REPLAY_DIR LEVEL...');
     process.exit(2);
   }
+  const missing = levels.map((l) => path.join(replayDir, `level${String(l).padStart(2, '0')}.json`)).filter((f) => !fs.existsSync(f));
+  if (missing.length) {
+    console.error(`touchplay: no replay ${missing.join(', ')}`);
+    process.exit(2);
+  }
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await getJson(`http://127.0.0.1:${devtoolsPort}/json/version`);
   const cdp = new Cdp(browser.webSocketDebuggerUrl);
