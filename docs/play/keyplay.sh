@@ -12,9 +12,11 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 XPLAY=${XPLAY:-/work/shared/tools/xplay}
-level=$1 out=$2 delay=${3:-3}
+[ $# -ge 2 ] && [ "$1" -ge 1 ] 2> /dev/null || { echo "usage: docs/play/keyplay.sh LEVEL OUTDIR [DELAY]" >&2; exit 2; }
+level=$1 out=$2 delay=${3:-0.3}
 tag=$(printf 'level%02d' "$level")
 replay=$ROOT/tests/replays/$tag.json
+[ -f "$replay" ] || { echo "keyplay.sh: no replay $replay" >&2; exit 2; }
 mkdir -p "$out"
 save=$(mktemp -d)
 stamps=$out/$tag.log
