@@ -31,7 +31,8 @@ BROWSER=$!
 cleanup() {
   kill "$BROWSER" "$SERVER" 2> /dev/null || true
   wait "$BROWSER" "$SERVER" 2> /dev/null || true
-  rm -rf "$PROFILE"
+  # Chromium's helpers may still be writing the profile a moment after it ends.
+  rm -rf "$PROFILE" 2> /dev/null || { sleep 1; rm -rf "$PROFILE"; }
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM

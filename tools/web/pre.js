@@ -10,6 +10,10 @@ if (typeof location !== 'undefined') {
 }
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // No HOME, so no raster cache folder: the page's file system is memory, gone at the next
+  // visit, and each cache write would hold a thread, its stack and a copy of the raster until
+  // the game ends, which in a page is never.
+  ENV.HOME = undefined;
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   Module.addRunDependency('save');
