@@ -16,6 +16,7 @@
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
 #include "app/RunReport.h"
+#include "app/StartupTrace.h"
 #include "game/flow/LaunchOptions.h"
 #include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/World.h"
@@ -28,6 +29,7 @@
 #include "platform/input/backend/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/backend/OffscreenBackend.h"
+#include "platform/render/backend/RasterPrefetch.h"
 #include "platform/render/backend/SpriteImage.h"
 #include "platform/render/backend/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
@@ -42,9 +44,14 @@ Application::~Application() {
   runtime_.reset();  // the world goes before the back end it draws on and the services it uses
   backend_.reset();
   urlOpener_.reset();
+  if (window_) {  // opened, then the launch stopped before it played
+    window_.reset();
+    SDL_Quit();
+  }
 }
 
 int Application::Run() {
+  StartupTrace::Mark("main");
   if (int status = SetUp(); status != 0) return status;
   if (int status = CheckLaunch(); status != 0) return status;
   int status = options_.headless ? RunHeadless() : RunWindowed();
@@ -109,9 +116,12 @@ int Application::SetUp() {
               << "\n";
     return 3;
   }
+  // The window first: it shows while everything else loads.
+  if (!options_.headless) OpenWindow();
 
   const std::string saveDir = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
   store_ = KeyValueStore::Open(saveDir, log_);
+  StartupTrace::Mark("store open");
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -140,6 +150,7 @@ int Application::SetUp() {
   if (!options_.headless) {
     std::string error;
     ro.audioDevice = MixerAudioDevice::Open(error);
+    StartupTrace::Mark("audio device open");
     if (!ro.audioDevice) log_.Warning("no sound device (" + error + "); playing without sound");
     // Only a player at a window may have a browser opened for them; headless runs (tests, CI,
     // replays) never start one.
@@ -152,6 +163,7 @@ int Application::SetUp() {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;
   }
+  StartupTrace::Mark("runtime made");
   if (script_) runtime_->input().AddSource(script_.get());
   // A player at a window plays with their own keys. Headless runs (replays, tests) keep the
   // defaults, so a replay plays the same on every machine.
@@ -160,6 +172,7 @@ int Application::SetUp() {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;
   }
+  StartupTrace::Mark("first scene loaded");
   return 0;
 }
 
@@ -214,21 +227,36 @@ void Application::SaveScreenshot() {
   }
 }
 
-int Application::RunWindowed() {
+void Application::OpenWindow() {
   // Rasterised sprites kept between runs: a window's first frames draw from them. Headless runs
   // (tests, replays, CI) never read or write the player's cache.
   if (const std::string cache = DefaultCacheDir(); !cache.empty()) SpriteImage::SetDiskCache(cache + "/sprites");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     log_.Error(std::string("SDL cannot start: ") + SDL_GetError());
-    return 1;
+    sdlFailed_ = true;
+    return;
   }
+  StartupTrace::Mark("SDL started");
   std::string error;
-  auto window = WindowBackend::Create({}, &error);
-  if (!window) {
+  window_ = WindowBackend::Create({}, &error);
+  if (!window_) {
     std::cout << "brenvolt: cannot open a window (" << error << "); running headless instead\n";
     SDL_Quit();
-    return RunHeadless();
+    return;
   }
+  StartupTrace::Mark("window open");
+  // On screen at once, in the cameras' clear colour (the sky's, under the loading screen), while
+  // the content loads.
+  window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
+  window_->Present();
+  StartupTrace::Mark("window shown");
+}
+
+int Application::RunWindowed() {
+  if (sdlFailed_) return 1;
+  if (!window_) return RunHeadless();
+  std::unique_ptr<WindowBackend> window = std::move(window_);
+  std::string error;
   WindowBackend* win = window.get();
   backend_ = std::move(window);
   runtime_->SetAdsClosedByPlayer(true);
@@ -243,7 +271,14 @@ int Application::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   // One frame of the window; false once the run should end. It owns its own state, so the
   // browser's loop below can keep it after this function is gone.
-  auto frame = [this, win, last = Clock::now(), running = true]() mutable {
+  auto frame = [this, win, last = Clock::now(), running = true, frames = 0, prefetched = std::string()]() mutable {
+    // A scene's first frame names its sprites first: their rasters render side by side in the
+    // background, the largest first, while this thread goes on with the frame.
+    if (runtime_->world().sceneName() != prefetched) {
+      prefetched = runtime_->world().sceneName();
+      RasterPrefetch prefetch(win->width(), win->height(), win->maxTextureSide());
+      runtime_->renderer().DrawWorldThrough(runtime_->world(), prefetch);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -255,9 +290,11 @@ int Application::RunWindowed() {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     runtime_->world().Frame(dt);
+    if (frames == 0) StartupTrace::Mark("first frame drawn");
     const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds)) || StopEarly();
     if (finishing && !options_.screenshotFile.empty()) SaveScreenshot();  // drawn, not yet presented
     win->Present();
+    if (frames++ == 0) StartupTrace::Mark("first frame presented");
     if (finishing) return false;
 #ifndef __EMSCRIPTEN__
     // Without vsync (software renderers) cap the frame rate instead of spinning a core.

@@ -15,6 +15,7 @@ class KeyBindings;
 class KeyValueStore;
 class RenderBackend;
 class UrlOpener;
+class WindowBackend;
 }  // namespace bv
 
 namespace bv::app {
@@ -39,6 +40,9 @@ class Application {
 
  private:
   int SetUp();
+  // The window and its first, plain frame, before any content loads; without a display, none
+  // (the run goes on headless).
+  void OpenWindow();
   int RunHeadless();
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
@@ -61,6 +65,8 @@ class Application {
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<UrlOpener> urlOpener_;  // windowed runs only; outlives the runtime
   std::unique_ptr<GameRuntime> runtime_;
+  std::unique_ptr<WindowBackend> window_;  // open, not yet playing
+  bool sdlFailed_ = false;
   bool screenshotWritten_ = true;  // true when none was asked for
 };
 

@@ -236,8 +236,8 @@ const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, 
     SetError("sprite '" + sprite.path() + "' has no image: " + sprite.error());
     return nullptr;
   }
-  float scale = std::max(width / static_cast<float>(image->width()), height / static_cast<float>(image->height()));
-  const SpriteImage::Raster* raster = image->RasterFor(scale, maxTextureSide_);
+  const SpriteImage::Raster* raster =
+      image->RasterFor(SpriteImage::ScaleToDraw(*image, width, height), maxTextureSide_);
   if (!raster) SetError("sprite '" + sprite.path() + "': " + image->lastError());
   return raster;
 }

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,24 +89,50 @@ std::string CachePath(const std::string& folder, uint64_t hash, int width) {
   return folder + name;
 }
 
-// A raster from the cache folder, or nullptr when it has none that matches.
+// A cached raster's pixels stay in the file's pages: mapped, not copied, so a warm start reads
+// a screen-sized sky without filling fresh memory with it. The mapping rides on the surface.
+struct Mapping {
+  void* base;
+  size_t bytes;
+};
+
+void FreeSurface(SDL_Surface* s) {
+  if (!s) return;
+  auto* mapping = (s->flags & SDL_PREALLOC) ? static_cast<Mapping*>(s->userdata) : nullptr;
+  SDL_FreeSurface(s);
+  if (mapping) {
+    munmap(mapping->base, mapping->bytes);
+    delete mapping;
+  }
+}
+
+// A raster from the cache folder, or nullptr when it has none that matches: a file of another
+// kind, hash or size, or one cut short.
 SDL_Surface* ReadCached(const std::string& path, uint64_t hash) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
   CacheHeader header{};
   SDL_Surface* surface = nullptr;
-  if (std::fread(&header, sizeof header, 1, f) == 1 && std::memcmp(header.magic, kCacheMagic, 8) == 0 &&
-      header.hash == hash && header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pread(fd, &header, sizeof header, 0) == sizeof header &&
+      std::memcmp(header.magic, kCacheMagic, 8) == 0 && header.hash == hash && header.width > 0 && header.height > 0 &&
+      header.width <= kMaxRasterSide && header.height <= kMaxRasterSide) {
     const size_t row = static_cast<size_t>(header.width) * 4;
-    for (int y = 0; surface && y < header.height; ++y)
-      if (std::fread(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, 1, row, f) !=
-          row) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
-      }
+    const size_t bytes = sizeof header + row * static_cast<size_t>(header.height);
+    // Private and writable: whoever draws from the pixels may touch them; the file never changes.
+    void* base = static_cast<size_t>(st.st_size) == bytes
+                     ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+    if (base != MAP_FAILED) {
+      surface = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(base) + sizeof header, header.width,
+                                                   header.height, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+      if (surface)
+        surface->userdata = new Mapping{base, bytes};
+      else
+        munmap(base, bytes);
+    }
   }
-  std::fclose(f);
+  close(fd);
   return surface;
 }
 
@@ -121,6 +152,82 @@ void WriteCached(const std::string& path, uint64_t hash, const SDL_Surface* s) {
     ok = std::fwrite(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) == row;
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+}
+
+// Prefetched rasters, rendered by a few threads of their own, the largest job first: a frame
+// waits for its largest image, so that one should not queue behind small ones.
+class PrefetchPool {
+ public:
+  struct Job {
+    std::shared_ptr<SpriteImage> image;
+    float scale;
+    int maxSide;
+    double pixels;
+  };
+
+  ~PrefetchPool() { Finish(); }
+
+  void Add(Job job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    std::push_heap(jobs_.begin(), jobs_.end(), Smaller);
+    // One thread per job up to the limit: a frame's few large images start at once.
+    if (threads_.size() < Limit() && threads_.size() < jobs_.size() + busy_) threads_.emplace_back([this] { Work(); });
+    wake_.notify_one();
+  }
+
+  // Lets the queue run dry, then ends the threads (the next Add starts them again).
+  void Finish() {
+    std::vector<std::thread> threads;
+    {
+      std::unique_lock lock(mutex_);
+      idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+      stopping_ = true;
+      threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads) t.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+
+ private:
+  static bool Smaller(const Job& a, const Job& b) { return a.pixels < b.pixels; }
+  static size_t Limit() {
+    // Leaves the drawing thread a core of its own.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping
+      std::pop_heap(jobs_.begin(), jobs_.end(), Smaller);
+      Job job = std::move(jobs_.back());
+      jobs_.pop_back();
+      ++busy_;
+      lock.unlock();
+      job.image->RasterFor(job.scale, job.maxSide);
+      job.image.reset();
+      lock.lock();
+      --busy_;
+      if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::vector<Job> jobs_;  // a heap, largest on top
+  std::vector<std::thread> threads_;
+  size_t busy_ = 0;
+  bool stopping_ = false;
+};
+
+PrefetchPool& Prefetches() {
+  static PrefetchPool pool;
+  return pool;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -258,7 +365,7 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
 }
 
 SpriteImage::~SpriteImage() {
-  for (auto& r : rasters_) SDL_FreeSurface(r->surface);
+  for (auto& r : rasters_) FreeSurface(r->surface);
 }
 
 int SpriteImage::BucketFor(float scale) {
@@ -277,25 +384,50 @@ std::string SpriteImage::lastError() const {
   return lastError_;
 }
 
+int SpriteImage::BucketWithin(float scale, int maxSide) const {
+  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
+  int bucket = BucketFor(scale);
+  // Keep the larger side within the cap by stepping down whole buckets.
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
+  return bucket;
+}
+
 const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   std::lock_guard lock(mutex_);
-  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
   if (svg_.empty()) {
+    const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
     if (rasters_.empty()) return nullptr;
     if (std::max(width_, height_) <= cap) return rasters_.front().get();
     lastError_ = "image '" + file_ + "' is " + std::to_string(width_) + "x" + std::to_string(height_) +
                  " pixels, larger than the renderer's limit of " + std::to_string(cap) + " a side";
     return nullptr;
   }
-  int bucket = BucketFor(scale);
-  // Keep the larger side within the cap by stepping down whole buckets.
-  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
+  const int bucket = BucketWithin(scale, maxSide);
   for (auto& r : rasters_)
     if (r->bucket == bucket) return r->failed ? nullptr : r.get();
   return Rasterize(bucket);
 }
 
+void SpriteImage::Prefetch(float scale, int maxSide) {
+  double pixels = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (svg_.empty()) return;
+    const int bucket = BucketWithin(scale, maxSide);
+    for (auto& r : rasters_)
+      if (r->bucket == bucket) return;
+    if (std::find(prefetched_.begin(), prefetched_.end(), bucket) != prefetched_.end()) return;
+    prefetched_.push_back(bucket);
+    const double side = BucketScale(bucket);
+    pixels = width_ * side * height_ * side;
+  }
+  Prefetches().Add({shared_from_this(), scale, maxSide, pixels});
+}
+
+void SpriteImage::FinishPrefetches() { Prefetches().Finish(); }
+
 void SpriteImage::FlushDiskCache() {
+  FinishPrefetches();  // they may still write
   std::vector<std::thread> writes;
   {
     std::lock_guard lock(gCacheMutex);
@@ -382,7 +514,7 @@ SDL_Surface* SpriteImage::Pixels(const Raster& raster) {
     r->surface = Render(r->bucket, width);
     // Rendered again at the same size; a different size would break what was made from it.
     if (r->surface && (r->surface->w != r->width || r->surface->h != r->height)) {
-      SDL_FreeSurface(r->surface);
+      FreeSurface(r->surface);
       r->surface = nullptr;
     }
     if (!r->surface) {
@@ -399,7 +531,7 @@ void SpriteImage::ReleasePixels(uint64_t rasterId) {
   if (svg_.empty()) return;
   for (auto& r : rasters_)
     if (r->id == rasterId && r->surface) {
-      SDL_FreeSurface(r->surface);
+      FreeSurface(r->surface);
       r->surface = nullptr;
     }
 }

@@ -203,13 +203,20 @@ TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
     std::function<void()> change;
     bool rendered;
   };
+  const fs::path entry = fs::directory_iterator(cache)->path();
+  const auto size = fs::file_size(entry);
+  // Bytes of the file at `at` overwritten: the header's magic, hash and size come first.
+  auto overwrite = [&](std::streamoff at, const std::string& bytes) {
+    std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f << bytes;
+  };
   const Case cases[] = {
       {"the same file again", [] {}, false},
-      {"a cut-off cache file",
-       [&] {
-         for (const auto& entry : fs::directory_iterator(cache)) fs::resize_file(entry.path(), 40);
-       },
-       true},
+      {"a cut-off cache file", [&] { fs::resize_file(entry, 40); }, true},
+      {"another format's file", [&] { overwrite(0, "BVRAST99"); }, true},
+      {"another image's hash under this name", [&] { overwrite(8, "12345678"); }, true},
+      {"a size beyond any raster", [&] { overwrite(16, std::string("\xff\xff\xff\x7f", 4)); }, true},
   };
   for (const Case& c : cases) {
     SpriteImage::FlushDiskCache();
@@ -217,6 +224,9 @@ TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
     before = SpriteImage::Rasterizations();
     EXPECT_EQ(rasterOf(green), first) << c.name;
     EXPECT_EQ(SpriteImage::Rasterizations(), before + (c.rendered ? 1 : 0)) << c.name;
+    // A bad file is written again whole, so the next run reads it.
+    SpriteImage::FlushDiskCache();
+    EXPECT_EQ(fs::file_size(entry), size) << c.name;
   }
   // Other content is another key: rendered, never the old pixels.
   before = SpriteImage::Rasterizations();
