@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -41,6 +42,7 @@ Application::Application(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
 
 Application::~Application() {
+  if (windowOpening_.joinable()) windowOpening_.join();
   runtime_.reset();  // the world goes before the back end it draws on and the services it uses
   backend_.reset();
   urlOpener_.reset();
@@ -116,8 +118,17 @@ int Application::SetUp() {
               << "\n";
     return 3;
   }
-  // The window first: it shows while everything else loads.
-  if (!options_.headless) OpenWindow();
+  // The window first: it opens on a thread of its own and shows while everything else loads. SDL
+  // starts its subsystems one at a time, so the sound device opens before that thread starts.
+  std::unique_ptr<AudioDevice> sound;
+  if (!options_.headless) {
+    StartSdl();
+    std::string error;
+    sound = MixerAudioDevice::Open(error);
+    StartupTrace::Mark("audio device open");
+    if (!sound) log_.Warning("no sound device (" + error + "); playing without sound");
+    OpenWindow();
+  }
 
   const std::string saveDir = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
   store_ = KeyValueStore::Open(saveDir, log_);
@@ -148,10 +159,7 @@ int Application::SetUp() {
   if (options_.at) ro.launch.startAt = Vector2{options_.at->first, options_.at->second};
   // Headless runs never touch a sound device; a window without one plays silently.
   if (!options_.headless) {
-    std::string error;
-    ro.audioDevice = MixerAudioDevice::Open(error);
-    StartupTrace::Mark("audio device open");
-    if (!ro.audioDevice) log_.Warning("no sound device (" + error + "); playing without sound");
+    ro.audioDevice = std::move(sound);
     // Only a player at a window may have a browser opened for them; headless runs (tests, CI,
     // replays) never start one.
     urlOpener_ = std::make_unique<SdlUrlOpener>();
@@ -173,6 +181,13 @@ int Application::SetUp() {
     return 3;
   }
   StartupTrace::Mark("first scene loaded");
+  // The first frame's rasters start rendering as soon as the window's size is known, while the
+  // window may still be opening.
+  if (windowSized_.valid() && windowSized_.get()) {
+    RasterPrefetch names(windowWidth_, windowHeight_, windowMaxSide_);
+    runtime_->renderer().DrawWorldThrough(runtime_->world(), names);
+    prefetchedScene_ = runtime_->world().sceneName();
+  }
   return 0;
 }
 
@@ -227,7 +242,7 @@ void Application::SaveScreenshot() {
   }
 }
 
-void Application::OpenWindow() {
+void Application::StartSdl() {
   // Rasterised sprites kept between runs: a window's first frames draw from them. Headless runs
   // (tests, replays, CI) never read or write the player's cache.
   if (const std::string cache = DefaultCacheDir(); !cache.empty()) SpriteImage::SetDiskCache(cache + "/sprites");
@@ -237,23 +252,52 @@ void Application::OpenWindow() {
     return;
   }
   StartupTrace::Mark("SDL started");
-  std::string error;
-  window_ = WindowBackend::Create({}, &error);
-  if (!window_) {
-    std::cout << "brenvolt: cannot open a window (" << error << "); running headless instead\n";
-    SDL_Quit();
+}
+
+void Application::OpenWindow() {
+  std::promise<bool> sized;
+  windowSized_ = sized.get_future();
+  if (sdlFailed_) {
+    sized.set_value(false);
     return;
   }
-  StartupTrace::Mark("window open");
-  // On screen at once, in the cameras' clear colour (the sky's, under the loading screen), while
-  // the content loads.
-  window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
-  window_->Present();
-  StartupTrace::Mark("window shown");
+  // Nothing else starts or stops an SDL subsystem until the thread is joined; the window is this
+  // thread's once it is (a GPU renderer's context is released first, see WindowBackend).
+  auto open = [this, sized = std::move(sized)]() mutable {
+    window_ = WindowBackend::Create({}, &windowError_);
+    if (window_) {
+      StartupTrace::Mark("window open");
+      windowWidth_ = window_->width();
+      windowHeight_ = window_->height();
+      windowMaxSide_ = window_->maxTextureSide();
+    }
+    sized.set_value(window_ != nullptr);
+    if (!window_) return;
+    // On screen at once, in the cameras' clear colour (the sky's, under the loading screen).
+    window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
+    window_->Present();
+    window_->ReleaseContext();
+    StartupTrace::Mark("window shown");
+  };
+#ifdef __EMSCRIPTEN__
+  open();  // the browser's one thread
+#else
+  windowOpening_ = std::thread(std::move(open));
+#endif
+}
+
+void Application::AwaitWindow() {
+  if (windowOpening_.joinable()) windowOpening_.join();
+  if (!window_ && !sdlFailed_ && !windowRefused_) {
+    windowRefused_ = true;
+    std::cout << "brenvolt: cannot open a window (" << windowError_ << "); running headless instead\n";
+    SDL_Quit();
+  }
 }
 
 int Application::RunWindowed() {
   if (sdlFailed_) return 1;
+  AwaitWindow();
   if (!window_) return RunHeadless();
   std::unique_ptr<WindowBackend> window = std::move(window_);
   std::string error;
@@ -271,7 +315,7 @@ int Application::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   // One frame of the window; false once the run should end. It owns its own state, so the
   // browser's loop below can keep it after this function is gone.
-  auto frame = [this, win, last = Clock::now(), running = true, frames = 0, prefetched = std::string()]() mutable {
+  auto frame = [this, win, last = Clock::now(), running = true, frames = 0, prefetched = prefetchedScene_]() mutable {
     // A scene's first frame names its sprites first: their rasters render side by side in the
     // background, the largest first, while this thread goes on with the frame.
     if (runtime_->world().sceneName() != prefetched) {

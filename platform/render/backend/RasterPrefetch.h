@@ -12,7 +12,8 @@ namespace bv {
 
 class RasterPrefetch final : public RenderBackend {
  public:
-  RasterPrefetch(int width, int height, int maxTextureSide) : width_(width), height_(height), maxSide_(maxTextureSide) {}
+  RasterPrefetch(int width, int height, int maxTextureSide)
+      : width_(width), height_(height), maxSide_(maxTextureSide) {}
 
   int width() const override { return width_; }
   int height() const override { return height_; }
