@@ -407,6 +407,13 @@ const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(SpriteImage& image,
   auto [it, added] = rowFills_.try_emplace(raster.id);
   if (!added) return it->second;
   RowFill& fill = it->second;
+  if (!raster.rows.empty()) {  // known from its rendering, so no pixels are read or kept
+    fill.uniform = true;
+    fill.rows = raster.rows;
+    image.ReleasePixels(raster.id);
+    rasterUse_.erase(raster.id);
+    return fill;
+  }
   const SDL_Surface* s = RasterPixels(image, raster);
   if (!s) return fill;
   const auto* bytes = static_cast<const uint8_t*>(s->pixels);

@@ -25,6 +25,10 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
     int width = 0, height = 0;
     int bucket = 0;
     bool failed = false;  // this size does not render (not retried)
+    // A vector raster whose every row is one colour (a sky): each row's RGBA32 pixel, top to
+    // bottom. It can be drawn from these alone; read from the disk cache it comes without pixels
+    // until Pixels() is asked.
+    std::vector<uint32_t> rows;
   };
 
   // nullptr with a message when the file is missing, of an unknown kind or does not decode.
@@ -86,8 +90,10 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
  private:
   SpriteImage() = default;
   int BucketWithin(float scale, int maxSide) const;
-  const Raster* Rasterize(int bucket);          // mutex held
-  SDL_Surface* Render(int bucket, int& width);  // mutex held
+  const Raster* Rasterize(int bucket);  // mutex held
+  // The raster of a bucket, from the disk cache or rendered: its pixels and size, and its rows'
+  // colours when every row is one colour. A cached raster of rows has pixels only when asked.
+  SDL_Surface* Render(int bucket, bool pixels, int& width, int& height, std::vector<uint32_t>& rows);  // mutex held
 
   mutable std::mutex mutex_;
   std::string file_;
