@@ -213,7 +213,10 @@ class PrefetchPool {
     jobs_.push_back(std::move(job));
     std::push_heap(jobs_.begin(), jobs_.end(), Smaller);
     // One thread per job up to the limit: a frame's few large images start at once.
-    if (threads_.size() < Limit() && threads_.size() < jobs_.size() + busy_) threads_.emplace_back([this] { Work(); });
+    if (live_ < Limit() && live_ < jobs_.size() + busy_) {
+      ++live_;
+      threads_.emplace_back([this] { Work(); });
+    }
     wake_.notify_one();
   }
 
@@ -244,7 +247,10 @@ class PrefetchPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // stopping
+      if (jobs_.empty()) {  // stopping
+        --live_;
+        return;
+      }
       std::pop_heap(jobs_.begin(), jobs_.end(), Smaller);
       Job job = std::move(jobs_.back());
       jobs_.pop_back();
@@ -263,6 +269,7 @@ class PrefetchPool {
   std::vector<Job> jobs_;  // a heap, largest on top
   std::vector<std::thread> threads_;
   size_t busy_ = 0;
+  size_t live_ = 0;  // threads not yet returned (threads_ also holds returned ones until joined)
   bool stopping_ = false;
 };
 
