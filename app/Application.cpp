@@ -46,6 +46,8 @@ Application::~Application() {
   runtime_.reset();  // the world goes before the back end it draws on and the services it uses
   backend_.reset();
   urlOpener_.reset();
+  // A launch that stopped early may have rasters on their way to the cache: they finish first.
+  if (!options_.headless) SpriteImage::FlushDiskCache();
   if (window_) {  // opened, then the launch stopped before it played
     window_.reset();
     SDL_Quit();
