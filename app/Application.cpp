@@ -274,12 +274,16 @@ void Application::OpenWindow() {
       windowMaxSide_ = window_->maxTextureSide();
     }
     sized.set_value(window_ != nullptr);
-    if (!window_) return;
-    // On screen at once, in the cameras' clear colour (the sky's, under the loading screen).
-    window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
-    window_->Present();
-    window_->ReleaseContext();
-    StartupTrace::Mark("window shown");
+    if (window_) {
+      // On screen at once, in the cameras' clear colour (the sky's, under the loading screen).
+      window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
+      window_->Present();
+      window_->ReleaseContext();
+      StartupTrace::Mark("window shown");
+    }
+#ifndef __EMSCRIPTEN__
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
+#endif
   };
 #ifdef __EMSCRIPTEN__
   open();  // the browser's one thread

@@ -112,7 +112,9 @@ ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
     }
     Mix_FreeMusic(probe);
     clip.decoding = std::async(std::launch::async, [bytes] {
-      return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
+      return chunk;
     });
   } else {
     // The chunk is decoded whole, so the bytes need not outlive this call.

@@ -249,6 +249,7 @@ class PrefetchPool {
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (jobs_.empty()) {  // stopping
         --live_;
+        SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
         return;
       }
       std::pop_heap(jobs_.begin(), jobs_.end(), Smaller);
