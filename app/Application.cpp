@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "app/GameRuntime.h"
 #include "app/Paths.h"
 #include "app/RunReport.h"
+#include "app/StartupTrace.h"
 #include "game/flow/LaunchOptions.h"
 #include "platform/audio/backend/MixerAudioDevice.h"
 #include "platform/core/World.h"
@@ -28,6 +30,7 @@
 #include "platform/input/backend/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/backend/OffscreenBackend.h"
+#include "platform/render/backend/RasterPrefetch.h"
 #include "platform/render/backend/SpriteImage.h"
 #include "platform/render/backend/WindowBackend.h"
 #include "platform/store/KeyValueStore.h"
@@ -39,12 +42,20 @@ Application::Application(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
 
 Application::~Application() {
+  if (windowOpening_.joinable()) windowOpening_.join();
   runtime_.reset();  // the world goes before the back end it draws on and the services it uses
   backend_.reset();
   urlOpener_.reset();
+  // A launch that stopped early may have rasters on their way to the cache: they finish first.
+  if (!options_.headless) SpriteImage::FlushDiskCache();
+  if (window_) {  // opened, then the launch stopped before it played
+    window_.reset();
+    SDL_Quit();
+  }
 }
 
 int Application::Run() {
+  StartupTrace::Mark("main");
   if (int status = SetUp(); status != 0) return status;
   if (int status = CheckLaunch(); status != 0) return status;
   int status = options_.headless ? RunHeadless() : RunWindowed();
@@ -109,9 +120,21 @@ int Application::SetUp() {
               << "\n";
     return 3;
   }
+  // The window first: it opens on a thread of its own and shows while everything else loads. SDL
+  // starts its subsystems one at a time, so the sound device opens before that thread starts.
+  std::unique_ptr<AudioDevice> sound;
+  if (!options_.headless) {
+    StartSdl();
+    std::string error;
+    sound = MixerAudioDevice::Open(error);
+    StartupTrace::Mark("audio device open");
+    if (!sound) log_.Warning("no sound device (" + error + "); playing without sound");
+    OpenWindow();
+  }
 
   const std::string saveDir = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
   store_ = KeyValueStore::Open(saveDir, log_);
+  StartupTrace::Mark("store open");
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -138,9 +161,7 @@ int Application::SetUp() {
   if (options_.at) ro.launch.startAt = Vector2{options_.at->first, options_.at->second};
   // Headless runs never touch a sound device; a window without one plays silently.
   if (!options_.headless) {
-    std::string error;
-    ro.audioDevice = MixerAudioDevice::Open(error);
-    if (!ro.audioDevice) log_.Warning("no sound device (" + error + "); playing without sound");
+    ro.audioDevice = std::move(sound);
     // Only a player at a window may have a browser opened for them; headless runs (tests, CI,
     // replays) never start one.
     urlOpener_ = std::make_unique<SdlUrlOpener>();
@@ -152,6 +173,7 @@ int Application::SetUp() {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;
   }
+  StartupTrace::Mark("runtime made");
   if (script_) runtime_->input().AddSource(script_.get());
   // A player at a window plays with their own keys. Headless runs (replays, tests) keep the
   // defaults, so a replay plays the same on every machine.
@@ -159,6 +181,14 @@ int Application::SetUp() {
   if (!runtime_->LoadFirstScene(options_.scene, error)) {
     std::cerr << "brenvolt: " << error << "\n";
     return 3;
+  }
+  StartupTrace::Mark("first scene loaded");
+  // The first frame's rasters start rendering as soon as the window's size is known, while the
+  // window may still be opening.
+  if (windowSized_.valid() && windowSized_.get()) {
+    RasterPrefetch names(windowWidth_, windowHeight_, windowMaxSide_);
+    runtime_->renderer().DrawWorldThrough(runtime_->world(), names);
+    prefetchedScene_ = runtime_->world().sceneName();
   }
   return 0;
 }
@@ -214,21 +244,69 @@ void Application::SaveScreenshot() {
   }
 }
 
-int Application::RunWindowed() {
+void Application::StartSdl() {
   // Rasterised sprites kept between runs: a window's first frames draw from them. Headless runs
   // (tests, replays, CI) never read or write the player's cache.
   if (const std::string cache = DefaultCacheDir(); !cache.empty()) SpriteImage::SetDiskCache(cache + "/sprites");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     log_.Error(std::string("SDL cannot start: ") + SDL_GetError());
-    return 1;
+    sdlFailed_ = true;
+    return;
   }
-  std::string error;
-  auto window = WindowBackend::Create({}, &error);
-  if (!window) {
-    std::cout << "brenvolt: cannot open a window (" << error << "); running headless instead\n";
+  StartupTrace::Mark("SDL started");
+}
+
+void Application::OpenWindow() {
+  std::promise<bool> sized;
+  windowSized_ = sized.get_future();
+  if (sdlFailed_) {
+    sized.set_value(false);
+    return;
+  }
+  // Nothing else starts or stops an SDL subsystem until the thread is joined; the window is this
+  // thread's once it is (a GPU renderer's context is released first, see WindowBackend).
+  auto open = [this, sized = std::move(sized)]() mutable {
+    window_ = WindowBackend::Create({}, &windowError_);
+    if (window_) {
+      StartupTrace::Mark("window open");
+      windowWidth_ = window_->width();
+      windowHeight_ = window_->height();
+      windowMaxSide_ = window_->maxTextureSide();
+    }
+    sized.set_value(window_ != nullptr);
+    if (window_) {
+      // On screen at once, in the cameras' clear colour (the sky's, under the loading screen).
+      window_->Clear(Color{0.55f, 0.80f, 0.95f, 1});
+      window_->Present();
+      window_->ReleaseContext();
+      StartupTrace::Mark("window shown");
+    }
+#ifndef __EMSCRIPTEN__
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
+#endif
+  };
+#ifdef __EMSCRIPTEN__
+  open();  // the browser's one thread
+#else
+  windowOpening_ = std::thread(std::move(open));
+#endif
+}
+
+void Application::AwaitWindow() {
+  if (windowOpening_.joinable()) windowOpening_.join();
+  if (!window_ && !sdlFailed_ && !windowRefused_) {
+    windowRefused_ = true;
+    std::cout << "brenvolt: cannot open a window (" << windowError_ << "); running headless instead\n";
     SDL_Quit();
-    return RunHeadless();
   }
+}
+
+int Application::RunWindowed() {
+  if (sdlFailed_) return 1;
+  AwaitWindow();
+  if (!window_) return RunHeadless();
+  std::unique_ptr<WindowBackend> window = std::move(window_);
+  std::string error;
   WindowBackend* win = window.get();
   backend_ = std::move(window);
   runtime_->SetAdsClosedByPlayer(true);
@@ -243,7 +321,14 @@ int Application::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   // One frame of the window; false once the run should end. It owns its own state, so the
   // browser's loop below can keep it after this function is gone.
-  auto frame = [this, win, last = Clock::now(), running = true]() mutable {
+  auto frame = [this, win, last = Clock::now(), running = true, frames = 0, prefetched = prefetchedScene_]() mutable {
+    // A scene's first frame names its sprites first: their rasters render side by side in the
+    // background, the largest first, while this thread goes on with the frame.
+    if (runtime_->world().sceneName() != prefetched) {
+      prefetched = runtime_->world().sceneName();
+      RasterPrefetch prefetch(win->width(), win->height(), win->maxTextureSide());
+      runtime_->renderer().DrawWorldThrough(runtime_->world(), prefetch);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -255,9 +340,11 @@ int Application::RunWindowed() {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     runtime_->world().Frame(dt);
+    if (frames == 0) StartupTrace::Mark("first frame drawn");
     const bool finishing = !running || (options_.seconds && FinishedAfter(*options_.seconds)) || StopEarly();
     if (finishing && !options_.screenshotFile.empty()) SaveScreenshot();  // drawn, not yet presented
     win->Present();
+    if (frames++ == 0) StartupTrace::Mark("first frame presented");
     if (finishing) return false;
 #ifndef __EMSCRIPTEN__
     // Without vsync (software renderers) cap the frame rate instead of spinning a core.

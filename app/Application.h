@@ -2,8 +2,10 @@
 // The executable's run: sets up the log, the store and the game runtime from the command line,
 // then plays in a window or headless, and writes the report.
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "platform/core/Log.h"
@@ -12,9 +14,11 @@ namespace bv {
 class InputRecorder;
 class InputScript;
 class KeyBindings;
+class AudioDevice;
 class KeyValueStore;
 class RenderBackend;
 class UrlOpener;
+class WindowBackend;
 }  // namespace bv
 
 namespace bv::app {
@@ -39,6 +43,13 @@ class Application {
 
  private:
   int SetUp();
+  // SDL's core, and the sprite cache folder for a window's run.
+  void StartSdl();
+  // The window and its first, plain frame, on a thread of their own while the content loads;
+  // windowSized_ says when its size is known (false: there is no window).
+  void OpenWindow();
+  // Joins that thread; without a window the run goes on headless, as it says.
+  void AwaitWindow();
   int RunHeadless();
   int RunWindowed();
   bool FinishedAfter(double seconds) const;
@@ -61,6 +72,14 @@ class Application {
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<UrlOpener> urlOpener_;  // windowed runs only; outlives the runtime
   std::unique_ptr<GameRuntime> runtime_;
+  std::unique_ptr<WindowBackend> window_;  // open, not yet playing
+  std::thread windowOpening_;
+  std::future<bool> windowSized_;
+  int windowWidth_ = 0, windowHeight_ = 0, windowMaxSide_ = 0;  // set before windowSized_
+  std::string windowError_;
+  std::string prefetchedScene_;  // whose first frame's rasters are on their way
+  bool sdlFailed_ = false;
+  bool windowRefused_ = false;
   bool screenshotWritten_ = true;  // true when none was asked for
 };
 

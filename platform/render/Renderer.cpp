@@ -52,6 +52,21 @@ void Renderer::OnRender(World& world) {
   AgeLines(world);
 }
 
+void Renderer::DrawWorldThrough(World& world, RenderBackend& backend) {
+  Camera* camera = Camera::main(world);
+  if (!camera) return;
+  RenderBackend* const own = backend_;
+  const float lastScale = lastScale_;
+  const FrameStats stats = stats_;
+  backend_ = &backend;
+  camera->SetScreenSize(backend.width(), backend.height());
+  DrawWorld(world, *camera);
+  backend_ = own;
+  lastScale_ = lastScale;
+  stats_ = stats;
+  if (backend_) camera->SetScreenSize(backend_->width(), backend_->height());
+}
+
 void Renderer::AgeLines(World& world) {
   float dt = world.time().deltaTime();
   for (Line& line : lines_) line.remaining -= dt;

@@ -26,6 +26,10 @@ class Renderer : public WorldSystem {
   void setPresentEachFrame(bool present) { presentEachFrame_ = present; }
 
   void OnRender(World& world) override;
+  // The world's sprites as the next frame would draw them, through another back end (one that
+  // only looks at what is drawn), without the interface or the lines, and with nothing of this
+  // renderer's state changed.
+  void DrawWorldThrough(World& world, RenderBackend& backend);
 
   // A line in world space, drawn over the sprites for `duration` seconds of game time; 0 draws it
   // in the next rendered frame only.

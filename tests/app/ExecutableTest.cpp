@@ -25,9 +25,10 @@ class ExecutableTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  ProcessRun Exec(const std::string& args) {
+  // `env` goes before the command: "NAME=value ...".
+  ProcessRun Exec(const std::string& args, const std::string& env = "") {
     fs::path out = dir / "out.txt";
-    std::string cmd = std::string(BRENVOLT_BINARY) + " " + args + " >" + out.string() + " 2>&1";
+    std::string cmd = env + " " + std::string(BRENVOLT_BINARY) + " " + args + " >" + out.string() + " 2>&1";
     int raw = std::system(cmd.c_str());
     std::ifstream in(out);
     std::stringstream ss;
@@ -94,6 +95,13 @@ TEST_F(ExecutableTest, ALevelTheGameDoesNotHaveIsABadArgument) {
   ProcessRun r = Exec("--headless --scene Game --level 999 --seconds 0.5 --save-dir " + dir.string());
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find("brenvolt: bad value '999' for --level: the game has "), std::string::npos) << r.output;
+  // In a window the scene's sprites are already rendering into an empty cache when the launch
+  // stops: the run still ends with the same status, its writes finished.
+  ProcessRun windowed = Exec("--scene Game --level 999 --save-dir " + dir.string(),
+                             "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" +
+                                 (dir / "cache").string());
+  EXPECT_EQ(windowed.status, 2) << windowed.output;
+  EXPECT_NE(windowed.output.find("brenvolt: bad value '999' for --level"), std::string::npos) << windowed.output;
 }
 
 // Under a file-size limit the first save used to kill the game with SIGXFSZ.

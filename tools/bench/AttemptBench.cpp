@@ -25,6 +25,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/backend/OffscreenBackend.h"
+#include "platform/render/backend/RasterPrefetch.h"
+#include "platform/render/backend/SpriteImage.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -130,8 +132,11 @@ BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond);
 
 // What a player waits for before Home is on screen, after the process and SDL are up: the runtime,
 // the Home scene and its first frame drawn at 1280x720 (every sprite it shows rasterised), with
-// fresh sprite and animation libraries each time, as at a launch.
+// fresh sprite and animation libraries each time, as at a launch. With the argument 1 the frame
+// is named through RasterPrefetch first, as a window does, so its rasters render side by side;
+// 0 renders them one after the other as the frame draws.
 void BM_HomeFirstFrame(benchmark::State& state) {
+  const bool prefetch = state.range(0) != 0;
   std::string error;
   auto backend = bv::OffscreenBackend::Create(1280, 720, &error);
   if (!backend) {
@@ -155,11 +160,16 @@ void BM_HomeFirstFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
+    if (prefetch) {
+      bv::RasterPrefetch names(backend->width(), backend->height(), backend->maxTextureSide());
+      runtime->renderer().DrawWorldThrough(runtime->world(), names);
+    }
     runtime->world().Frame(kFrame);
     state.PauseTiming();
+    bv::SpriteImage::FinishPrefetches();  // none outlives its images' library
     runtime->renderer().setBackend(nullptr);
     runtime.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -73,17 +73,22 @@ measure() {
     'BEGIN{printf "%s %.2f %.1f %s %s\n", l, (p1-p0)/(t1-t0), h/1024, a, f}' | tee -a "$work/rows"
 }
 
-# first LABEL -- COMMAND...: the time from start to the first presented frame of a short run.
+# first LABEL -- COMMAND...: the time from start to the scene's first frame of a short run. The
+# game shows its window with a plain frame before the scene has loaded; it names the present of
+# the scene's first frame itself (BRENVOLT_TRACE_STARTUP), and a build that does not falls back to
+# the first present.
 first() {
   local label=$1
   shift 2
   local xpid disp
   start_xvfb
-  DISPLAY=$disp SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
+  DISPLAY=$disp SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy BRENVOLT_TRACE_STARTUP=1 \
     FRAMEPROBE_OUT="$work/probe" LD_PRELOAD="$probe" "$@" >"$work/program.log" 2>&1 || true
   kill $xpid 2>/dev/null || true
   wait $xpid 2>/dev/null || true
-  echo "$label-start - - - $(sed -n 's/.*first_frame_ms=\([-0-9.]*\).*/\1/p' "$work/probe")" | tee -a "$work/rows"
+  local drawn
+  drawn=$(sed -n 's/^startup: first frame presented \([0-9.]*\) ms$/\1/p' "$work/program.log" | head -1)
+  echo "$label-start - - - ${drawn:-$(sed -n 's/.*first_frame_ms=\([-0-9.]*\).*/\1/p' "$work/probe")}" | tee -a "$work/rows"
 }
 
 echo "label cpu% peak_rss_MB allocs/frame first_frame_ms"
@@ -94,11 +99,15 @@ for r in $(seq "$rounds"); do
     --input "$replay" --save-dir "$work/save"
   [ -n "$peer" ] && measure peer peer -- "$peer" --renderer sdl -w -g 1280x720 --disable-sound --disable-music "$peerLevel"
   measure floor none -- "$floor" $((warm + meas + 2))
-  # Home from a cold sprite cache (an empty one), then warm (the same cache again).
-  rm -rf "$work/cache" && mkdir -p "$work/cache"
+  # Home from a cold sprite cache (an empty one), then warm (the same cache again); BASE the same
+  # with a cache of its own.
+  rm -rf "$work/cache" "$work/base-cache" && mkdir -p "$work/cache" "$work/base-cache"
   XDG_CACHE_HOME=$work/cache first home-cold -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
-  [ -n "${BASE:-}" ] && first before-home -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  [ -n "${BASE:-}" ] && XDG_CACHE_HOME=$work/base-cache first before-home-cold -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
   XDG_CACHE_HOME=$work/cache first home-warm -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  if [ -n "${BASE:-}" ]; then
+    XDG_CACHE_HOME=$work/base-cache first before-home-warm -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  fi
 done
 
 echo "--- medians of $rounds rounds"

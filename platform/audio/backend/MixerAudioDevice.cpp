@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,24 @@ struct MixerAudioDevice::State {
   struct Clip {
     Mix_Chunk* chunk = nullptr;
     float length = 0;
+    // A compressed file (music) decodes on a thread of its own: a second of Vorbis costs a few
+    // milliseconds, and the menu's first frame should not wait for its track.
+    std::future<Mix_Chunk*> decoding;
   };
   struct Channel {
     VoiceId id = kNoVoice;
     ClipId clip = kNoClip;
     bool loop = false;
+    bool waiting = false;  // started before its clip finished decoding: plays once it has
     Uint64 started = 0;
   };
+  // Takes a finished decode; `wait` blocks for one still running.
+  void Settle(Clip& clip, bool wait) {
+    if (!clip.decoding.valid()) return;
+    if (!wait && clip.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    clip.chunk = clip.decoding.get();
+    clip.length = clip.chunk && bytesPerSecond > 0 ? static_cast<float>(clip.chunk->alen) / bytesPerSecond : 0.f;
+  }
   std::vector<Clip> clips;
   std::vector<Channel> channels;
   int bytesPerSecond = 0;
@@ -70,7 +83,10 @@ MixerAudioDevice::MixerAudioDevice(std::unique_ptr<State> state) : state_(std::m
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
-  for (auto& c : state_->clips) Mix_FreeChunk(c.chunk);
+  for (auto& c : state_->clips) {
+    state_->Settle(c, true);
+    Mix_FreeChunk(c.chunk);
+  }
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -78,24 +94,62 @@ MixerAudioDevice::~MixerAudioDevice() {
 }
 
 ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
-  std::string bytes, why;
-  if (ContentFiles::Read(file, bytes, why) != ContentFiles::ReadResult::Ok) {
+  auto bytes = std::make_shared<std::string>();
+  std::string why;
+  if (ContentFiles::Read(file, *bytes, why) != ContentFiles::ReadResult::Ok) {
     error = "cannot open " + file + " (" + why + ")";
     return kNoClip;
   }
-  // The chunk is decoded whole, so the bytes need not outlive this call.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!chunk) {
-    error = Mix_GetError();
-    return kNoClip;
+  auto rw = [&bytes] { return SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())); };
+  State::Clip clip;
+  if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
+    // Opening the stream reads its headers: a file that does not decode is refused here, as a
+    // whole decode would refuse it; the samples follow in the background.
+    Mix_Music* probe = Mix_LoadMUS_RW(rw(), 1);
+    if (!probe) {
+      error = Mix_GetError();
+      return kNoClip;
+    }
+    Mix_FreeMusic(probe);
+    clip.decoding = std::async(std::launch::async, [bytes] {
+      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
+      return chunk;
+    });
+  } else {
+    // The chunk is decoded whole, so the bytes need not outlive this call.
+    clip.chunk = Mix_LoadWAV_RW(rw(), 1);
+    if (!clip.chunk) {
+      error = Mix_GetError();
+      return kNoClip;
+    }
+    clip.length = state_->bytesPerSecond > 0 ? static_cast<float>(clip.chunk->alen) / state_->bytesPerSecond : 0.f;
   }
-  const float length = state_->bytesPerSecond > 0 ? static_cast<float>(chunk->alen) / state_->bytesPerSecond : 0.f;
-  state_->clips.push_back({chunk, length});
+  state_->clips.push_back(std::move(clip));
   return static_cast<ClipId>(state_->clips.size() - 1);
 }
 
 float MixerAudioDevice::ClipLength(ClipId clip) const {
-  return clip >= 0 && clip < static_cast<ClipId>(state_->clips.size()) ? state_->clips[clip].length : 0.f;
+  if (clip < 0 || clip >= static_cast<ClipId>(state_->clips.size())) return 0.f;
+  state_->Settle(state_->clips[clip], true);
+  return state_->clips[clip].length;
+}
+
+void MixerAudioDevice::Advance(double) {
+  for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
+    State::Channel& c = state_->channels[channel];
+    if (!c.waiting) continue;
+    State::Clip& clip = state_->clips[c.clip];
+    state_->Settle(clip, false);
+    if (clip.decoding.valid()) continue;  // still decoding
+    c.waiting = false;
+    // The gain is already set on the channel. A clip that failed to decode ends the voice.
+    if (!clip.chunk || Mix_PlayChannel(channel, clip.chunk, c.loop ? -1 : 0) != channel) {
+      c.id = kNoVoice;
+      continue;
+    }
+    c.started = SDL_GetPerformanceCounter();
+  }
 }
 
 int MixerAudioDevice::maxVoices() const { return static_cast<int>(state_->channels.size()); }
@@ -104,7 +158,7 @@ int MixerAudioDevice::Channel(VoiceId voice) const {
   if (voice == kNoVoice) return -1;
   const int channel = static_cast<int>(voice & 0xFF);
   if (channel >= static_cast<int>(state_->channels.size()) || state_->channels[channel].id != voice) return -1;
-  return Mix_Playing(channel) ? channel : -1;
+  return state_->channels[channel].waiting || Mix_Playing(channel) ? channel : -1;
 }
 
 VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
@@ -112,12 +166,17 @@ VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
   BV_ASSERT(request.clip >= 0 && request.clip < static_cast<ClipId>(state_->clips.size()),
             "a clip id this device never made");
   if (request.clip < 0 || request.clip >= static_cast<ClipId>(state_->clips.size())) return kNoVoice;
+  State::Clip& clip = state_->clips[request.clip];
+  state_->Settle(clip, false);
+  const bool waiting = clip.decoding.valid();
+  if (!waiting && !clip.chunk) return kNoVoice;  // decoded in the background and failed
   for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
-    if (Mix_Playing(channel)) continue;
+    if (state_->channels[channel].waiting || Mix_Playing(channel)) continue;
     // Gain first, so a muted voice never lets its first samples through.
     Mix_Volume(channel, Gain(request.volume, request.muted));
-    if (Mix_PlayChannel(channel, state_->clips[request.clip].chunk, request.loop ? -1 : 0) != channel) return kNoVoice;
+    if (!waiting && Mix_PlayChannel(channel, clip.chunk, request.loop ? -1 : 0) != channel) return kNoVoice;
     State::Channel& c = state_->channels[channel];
+    c.waiting = waiting;
     c.id = (state_->nextSerial++ << 8) | static_cast<VoiceId>(channel);
     if (state_->nextSerial >= (1u << 24)) state_->nextSerial = 1;
     c.clip = request.clip;
@@ -139,6 +198,7 @@ void MixerAudioDevice::Stop(VoiceId voice) {
   if (int channel = Channel(voice); channel >= 0) {
     Mix_HaltChannel(channel);
     state_->channels[channel].id = kNoVoice;
+    state_->channels[channel].waiting = false;
   }
 }
 
@@ -153,6 +213,7 @@ float MixerAudioDevice::Position(VoiceId voice) const {
   const int channel = Channel(voice);
   if (channel < 0) return 0;
   const State::Channel& c = state_->channels[channel];
+  if (c.waiting) return 0;
   const float length = state_->clips[c.clip].length;
   const double elapsed =
       static_cast<double>(SDL_GetPerformanceCounter() - c.started) / static_cast<double>(SDL_GetPerformanceFrequency());

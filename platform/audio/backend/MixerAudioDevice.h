@@ -2,8 +2,10 @@
 // The sound-card back end on SDL2_mixer. Every voice is a decoded chunk on its own mixer
 // channel, music included: several sources then play at once with their own gain, and a muted
 // voice keeps running at gain zero (SDL_mixer's single music stream allows neither). The cost is
-// memory: a 30-second track decodes to about 5 MB. One device can be open at a time, because
-// SDL_mixer's channels are process-wide.
+// memory: a 30-second track decodes to about 5 MB. A compressed file (OGG) decodes in the
+// background after its headers are checked; a voice started before that is done counts as
+// playing, at position 0, and sounds from the first frame after. One device can be open at a
+// time, because SDL_mixer's channels are process-wide.
 #include <memory>
 #include <string>
 
@@ -30,6 +32,8 @@ class MixerAudioDevice final : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override;
   float Position(VoiceId voice) const override;
   int maxVoices() const override;
+  // Starts the voices whose clips have finished decoding since.
+  void Advance(double seconds) override;
 
  private:
   struct State;

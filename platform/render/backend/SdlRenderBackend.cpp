@@ -236,8 +236,8 @@ const SpriteImage::Raster* SdlRenderBackend::SpriteRaster(const Sprite& sprite, 
     SetError("sprite '" + sprite.path() + "' has no image: " + sprite.error());
     return nullptr;
   }
-  float scale = std::max(width / static_cast<float>(image->width()), height / static_cast<float>(image->height()));
-  const SpriteImage::Raster* raster = image->RasterFor(scale, maxTextureSide_);
+  const SpriteImage::Raster* raster =
+      image->RasterFor(SpriteImage::ScaleToDraw(*image, width, height), maxTextureSide_);
   if (!raster) SetError("sprite '" + sprite.path() + "': " + image->lastError());
   return raster;
 }
@@ -407,6 +407,13 @@ const SdlRenderBackend::RowFill& SdlRenderBackend::RowFillOf(SpriteImage& image,
   auto [it, added] = rowFills_.try_emplace(raster.id);
   if (!added) return it->second;
   RowFill& fill = it->second;
+  if (!raster.rows.empty()) {  // known from its rendering, so no pixels are read or kept
+    fill.uniform = true;
+    fill.rows = raster.rows;
+    image.ReleasePixels(raster.id);
+    rasterUse_.erase(raster.id);
+    return fill;
+  }
   const SDL_Surface* s = RasterPixels(image, raster);
   if (!s) return fill;
   const auto* bytes = static_cast<const uint8_t*>(s->pixels);

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +82,30 @@ struct CacheHeader {
   int32_t width, height;
 };
 constexpr char kCacheMagic[8] = {'B', 'V', 'R', 'A', 'S', 'T', '0', '1'};
+// A raster whose every row is one colour (a sky) is kept as its rows' colours alone.
+constexpr char kRowsMagic[8] = {'B', 'V', 'R', 'O', 'W', 'S', '0', '1'};
+
+// Each row's colour, top to bottom, when every row of s is one colour; else nothing.
+std::vector<uint32_t> UniformRows(const SDL_Surface* s) {
+  const auto* bytes = static_cast<const uint8_t*>(s->pixels);
+  auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * s->pitch); };
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 1; x < s->w; ++x)
+      if (row(y)[x] != row(y)[0]) return {};
+  std::vector<uint32_t> rows(static_cast<size_t>(s->h));
+  for (int y = 0; y < s->h; ++y) rows[static_cast<size_t>(y)] = row(y)[0];
+  return rows;
+}
+
+// The raster the rows stand for: each row filled with its colour.
+SDL_Surface* FromRows(const std::vector<uint32_t>& rows, int width) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(rows.size()), 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; s && y < s->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    std::fill(row, row + width, rows[static_cast<size_t>(y)]);
+  }
+  return s;
+}
 
 std::string CachePath(const std::string& folder, uint64_t hash, int width) {
   char name[64];
@@ -84,43 +113,170 @@ std::string CachePath(const std::string& folder, uint64_t hash, int width) {
   return folder + name;
 }
 
-// A raster from the cache folder, or nullptr when it has none that matches.
-SDL_Surface* ReadCached(const std::string& path, uint64_t hash) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
+// A cached raster's pixels stay in the file's pages: mapped, not copied, so a warm start reads
+// a screen-sized sky without filling fresh memory with it. The mapping rides on the surface.
+struct Mapping {
+  void* base;
+  size_t bytes;
+};
+
+void FreeSurface(SDL_Surface* s) {
+  if (!s) return;
+  auto* mapping = (s->flags & SDL_PREALLOC) ? static_cast<Mapping*>(s->userdata) : nullptr;
+  SDL_FreeSurface(s);
+  if (mapping) {
+    munmap(mapping->base, mapping->bytes);
+    delete mapping;
+  }
+}
+
+// A raster from the cache folder: its pixels, or for a file of rows their colours and the size
+// (no surface). Nothing when the folder has none that matches: a file of another kind, hash or
+// size, or one cut short.
+SDL_Surface* ReadCached(const std::string& path, uint64_t hash, std::vector<uint32_t>& rows, int& width, int& height) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
   CacheHeader header{};
   SDL_Surface* surface = nullptr;
-  if (std::fread(&header, sizeof header, 1, f) == 1 && std::memcmp(header.magic, kCacheMagic, 8) == 0 &&
-      header.hash == hash && header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pread(fd, &header, sizeof header, 0) == sizeof header &&
+      header.hash == hash && header.width > 0 && header.height > 0 && header.width <= kMaxRasterSide &&
+      header.height <= kMaxRasterSide) {
     const size_t row = static_cast<size_t>(header.width) * 4;
-    for (int y = 0; surface && y < header.height; ++y)
-      if (std::fread(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, 1, row, f) !=
-          row) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
+    const size_t bytes = sizeof header + row * static_cast<size_t>(header.height);
+    const size_t rowBytes = sizeof header + 4 * static_cast<size_t>(header.height);
+    if (std::memcmp(header.magic, kRowsMagic, 8) == 0 && static_cast<size_t>(st.st_size) == rowBytes) {
+      rows.resize(static_cast<size_t>(header.height));
+      const auto want = static_cast<ssize_t>(rows.size() * 4);
+      if (pread(fd, rows.data(), static_cast<size_t>(want), sizeof header) == want) {
+        width = header.width;
+        height = header.height;
+      } else {
+        rows.clear();
       }
+    } else if (std::memcmp(header.magic, kCacheMagic, 8) == 0 && static_cast<size_t>(st.st_size) == bytes) {
+      // Private and writable: whoever draws from the pixels may touch them; the file never changes.
+      void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+      if (base != MAP_FAILED) {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(base) + sizeof header, header.width,
+                                                     header.height, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+        if (surface)
+          surface->userdata = new Mapping{base, bytes};
+        else
+          munmap(base, bytes);
+      }
+    }
   }
-  std::fclose(f);
+  close(fd);
   return surface;
 }
 
-// Written beside and renamed into place, so a reader never sees half a file.
-void WriteCached(const std::string& path, uint64_t hash, const SDL_Surface* s) {
+// Written beside and renamed into place, so a reader never sees half a file. With rows, only
+// their colours are written.
+void WriteCached(const std::string& path, uint64_t hash, int width, int height, const SDL_Surface* s,
+                 const std::vector<uint32_t>& rows) {
   const std::string temporary = path + ".part";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) return;
   CacheHeader header{};
-  std::memcpy(header.magic, kCacheMagic, 8);
+  std::memcpy(header.magic, rows.empty() ? kCacheMagic : kRowsMagic, 8);
   header.hash = hash;
-  header.width = s->w;
-  header.height = s->h;
+  header.width = width;
+  header.height = height;
   bool ok = std::fwrite(&header, sizeof header, 1, f) == 1;
-  const size_t row = static_cast<size_t>(s->w) * 4;
-  for (int y = 0; ok && y < s->h; ++y)
-    ok = std::fwrite(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) == row;
+  if (!rows.empty() || !s) {
+    ok = ok && std::fwrite(rows.data(), 4, rows.size(), f) == rows.size();
+  } else {
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    for (int y = 0; ok && y < s->h; ++y)
+      ok = std::fwrite(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) == row;
+  }
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+}
+
+// Prefetched rasters, rendered by a few threads of their own, the largest job first: a frame
+// waits for its largest image, so that one should not queue behind small ones.
+class PrefetchPool {
+ public:
+  struct Job {
+    std::shared_ptr<SpriteImage> image;
+    float scale;
+    int maxSide;
+    double pixels;
+  };
+
+  ~PrefetchPool() { Finish(); }
+
+  void Add(Job job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    std::push_heap(jobs_.begin(), jobs_.end(), Smaller);
+    // One thread per job up to the limit: a frame's few large images start at once.
+    if (live_ < Limit() && live_ < jobs_.size() + busy_) {
+      ++live_;
+      threads_.emplace_back([this] { Work(); });
+    }
+    wake_.notify_one();
+  }
+
+  // Lets the queue run dry, then ends the threads (the next Add starts them again).
+  void Finish() {
+    std::vector<std::thread> threads;
+    {
+      std::unique_lock lock(mutex_);
+      idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+      stopping_ = true;
+      threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads) t.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+
+ private:
+  static bool Smaller(const Job& a, const Job& b) { return a.pixels < b.pixels; }
+  static size_t Limit() {
+    // Leaves the drawing thread a core of its own.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) {  // stopping
+        --live_;
+        SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
+        return;
+      }
+      std::pop_heap(jobs_.begin(), jobs_.end(), Smaller);
+      Job job = std::move(jobs_.back());
+      jobs_.pop_back();
+      ++busy_;
+      lock.unlock();
+      job.image->RasterFor(job.scale, job.maxSide);
+      job.image.reset();
+      lock.lock();
+      --busy_;
+      if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::vector<Job> jobs_;  // a heap, largest on top
+  std::vector<std::thread> threads_;
+  size_t busy_ = 0;
+  size_t live_ = 0;  // threads not yet returned (threads_ also holds returned ones until joined)
+  bool stopping_ = false;
+};
+
+PrefetchPool& Prefetches() {
+  static PrefetchPool pool;
+  return pool;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -258,7 +414,7 @@ std::shared_ptr<SpriteImage> SpriteImage::Load(const std::string& file, std::str
 }
 
 SpriteImage::~SpriteImage() {
-  for (auto& r : rasters_) SDL_FreeSurface(r->surface);
+  for (auto& r : rasters_) FreeSurface(r->surface);
 }
 
 int SpriteImage::BucketFor(float scale) {
@@ -277,25 +433,50 @@ std::string SpriteImage::lastError() const {
   return lastError_;
 }
 
+int SpriteImage::BucketWithin(float scale, int maxSide) const {
+  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
+  int bucket = BucketFor(scale);
+  // Keep the larger side within the cap by stepping down whole buckets.
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
+  return bucket;
+}
+
 const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   std::lock_guard lock(mutex_);
-  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
   if (svg_.empty()) {
+    const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
     if (rasters_.empty()) return nullptr;
     if (std::max(width_, height_) <= cap) return rasters_.front().get();
     lastError_ = "image '" + file_ + "' is " + std::to_string(width_) + "x" + std::to_string(height_) +
                  " pixels, larger than the renderer's limit of " + std::to_string(cap) + " a side";
     return nullptr;
   }
-  int bucket = BucketFor(scale);
-  // Keep the larger side within the cap by stepping down whole buckets.
-  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
+  const int bucket = BucketWithin(scale, maxSide);
   for (auto& r : rasters_)
     if (r->bucket == bucket) return r->failed ? nullptr : r.get();
   return Rasterize(bucket);
 }
 
+void SpriteImage::Prefetch(float scale, int maxSide) {
+  double pixels = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (svg_.empty()) return;
+    const int bucket = BucketWithin(scale, maxSide);
+    for (auto& r : rasters_)
+      if (r->bucket == bucket) return;
+    if (std::find(prefetched_.begin(), prefetched_.end(), bucket) != prefetched_.end()) return;
+    prefetched_.push_back(bucket);
+    const double side = BucketScale(bucket);
+    pixels = width_ * side * height_ * side;
+  }
+  Prefetches().Add({shared_from_this(), scale, maxSide, pixels});
+}
+
+void SpriteImage::FinishPrefetches() { Prefetches().Finish(); }
+
 void SpriteImage::FlushDiskCache() {
+  FinishPrefetches();  // they may still write
   std::vector<std::thread> writes;
   {
     std::lock_guard lock(gCacheMutex);
@@ -312,24 +493,37 @@ void SpriteImage::SetDiskCache(std::string folder) {
   CacheFolder() = std::move(folder);
 }
 
-SDL_Surface* SpriteImage::Render(int bucket, int& width) {
+SDL_Surface* SpriteImage::Render(int bucket, bool pixels, int& width, int& height, std::vector<uint32_t>& rows) {
   width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+  height = 0;
+  rows.clear();
   std::string cached;
   {
     std::lock_guard lock(gCacheMutex);
     if (!CacheFolder().empty()) cached = CachePath(CacheFolder(), svgHash_, bucket == 0 ? 0 : width);
   }
-  if (!cached.empty())
-    if (SDL_Surface* surface = ReadCached(cached, svgHash_)) return surface;
+  if (!cached.empty()) {
+    int w = 0, h = 0;
+    if (SDL_Surface* surface = ReadCached(cached, svgHash_, rows, w, h)) {
+      width = surface->w;
+      height = surface->h;
+      return surface;
+    }
+    if (!rows.empty()) {
+      width = w;
+      height = h;
+      return pixels ? FromRows(rows, w) : nullptr;
+    }
+  }
   // The natural size renders the file as it is, the same pixels a decode at load would give.
   SDL_Surface* surface = RenderSvg(svg_, bucket == 0 ? 0 : width);
   // SDL_image sizes its result by rounding the scaled size up in floating point, so some widths
   // come out a pixel wider and taller than asked, with an empty last column and a faint last row:
   // a seam wherever two tiles meet. The raster is cut back to the size asked for.
-  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(height_) * width / width_)));
-  if (surface && bucket != 0 && surface->w == width + 1 && surface->h <= height + 1) {
+  const int cutHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(height_) * width / width_)));
+  if (surface && bucket != 0 && surface->w == width + 1 && surface->h <= cutHeight + 1) {
     SDL_Surface* cut =
-        SDL_CreateRGBSurfaceWithFormat(0, width, std::min(surface->h, height), 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::min(surface->h, cutHeight), 32, SDL_PIXELFORMAT_RGBA32);
     if (cut) {
       SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
       SDL_BlitSurface(surface, nullptr, cut, nullptr);
@@ -339,12 +533,16 @@ SDL_Surface* SpriteImage::Render(int bucket, int& width) {
   }
   if (surface) {
     ++gRasterizations;
+    width = surface->w;
+    height = surface->h;
+    rows = UniformRows(surface);
     if (!cached.empty()) {
-      SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-      if (copy) {
+      // The writer gets a copy of the pixels of its own; rows need none.
+      SDL_Surface* copy = rows.empty() ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+      if (copy || !rows.empty()) {
         std::lock_guard lock(gCacheMutex);
-        CacheWrites().emplace_back([cached, hash = svgHash_, copy] {
-          WriteCached(cached, hash, copy);
+        CacheWrites().emplace_back([cached, hash = svgHash_, width, height, copy, rows] {
+          WriteCached(cached, hash, width, height, copy, rows);
           SDL_FreeSurface(copy);
         });
       }
@@ -354,11 +552,12 @@ SDL_Surface* SpriteImage::Render(int bucket, int& width) {
 }
 
 const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
-  int width = 0;
-  SDL_Surface* surface = Render(bucket, width);
+  int width = 0, height = 0;
+  std::vector<uint32_t> rows;
+  SDL_Surface* surface = Render(bucket, false, width, height, rows);
   auto raster = std::make_unique<Raster>();
   raster->bucket = bucket;
-  if (!surface) {
+  if (!surface && rows.empty()) {
     // Remembered, so a size that fails is not retried every frame.
     lastError_ = "image '" + file_ + "' does not render at " + std::to_string(width) + " pixels: " + SDL_GetError();
     raster->failed = true;
@@ -367,8 +566,9 @@ const SpriteImage::Raster* SpriteImage::Rasterize(int bucket) {
   }
   raster->id = gNextRasterId++;
   raster->surface = surface;
-  raster->width = surface->w;
-  raster->height = surface->h;
+  raster->width = width;
+  raster->height = height;
+  raster->rows = std::move(rows);
   rasters_.push_back(std::move(raster));
   return rasters_.back().get();
 }
@@ -378,11 +578,12 @@ SDL_Surface* SpriteImage::Pixels(const Raster& raster) {
   if (raster.surface || raster.failed || svg_.empty()) return raster.surface;
   for (auto& r : rasters_) {
     if (r.get() != &raster) continue;
-    int width = 0;
-    r->surface = Render(r->bucket, width);
+    int width = 0, height = 0;
+    std::vector<uint32_t> rows;
+    r->surface = Render(r->bucket, true, width, height, rows);
     // Rendered again at the same size; a different size would break what was made from it.
     if (r->surface && (r->surface->w != r->width || r->surface->h != r->height)) {
-      SDL_FreeSurface(r->surface);
+      FreeSurface(r->surface);
       r->surface = nullptr;
     }
     if (!r->surface) {
@@ -399,7 +600,7 @@ void SpriteImage::ReleasePixels(uint64_t rasterId) {
   if (svg_.empty()) return;
   for (auto& r : rasters_)
     if (r->id == rasterId && r->surface) {
-      SDL_FreeSurface(r->surface);
+      FreeSurface(r->surface);
       r->surface = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 // the sizes the screen asks for, each size once, on first draw (an SVG that declares its width
 // and height in whole pixels is not rasterised at load; other SVGs are, to learn their size). Shared by every sprite
 // and every back end that names the file. Back-end header: only the render back-end sources include it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,10 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
     int width = 0, height = 0;
     int bucket = 0;
     bool failed = false;  // this size does not render (not retried)
+    // A vector raster whose every row is one colour (a sky): each row's RGBA32 pixel, top to
+    // bottom. It can be drawn from these alone; read from the disk cache it comes without pixels
+    // until Pixels() is asked.
+    std::vector<uint32_t> rows;
   };
 
   // nullptr with a message when the file is missing, of an unknown kind or does not decode.
@@ -47,6 +52,14 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   const Raster* RasterFor(float scale, int maxSide = 4096);
   std::string lastError() const;
 
+  // Starts rendering the raster RasterFor(scale, maxSide) gives, on a background thread, when it
+  // is not there yet: a window names what its first frame will draw, and the sizes render side
+  // by side, the largest first. A RasterFor of a size being rendered waits for it; one that comes
+  // before the work started renders it itself (the work then finds it done). Nothing for bitmaps.
+  void Prefetch(float scale, int maxSide = 4096);
+  // Waits until every prefetch has finished (FlushDiskCache waits for them too).
+  static void FinishPrefetches();
+
   // The raster's pixels, rendered again if they were released; nullptr when that fails.
   SDL_Surface* Pixels(const Raster& raster);
   // Frees a vector image's raster pixels (a bitmap keeps its only copy). The raster stays.
@@ -60,10 +73,15 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   // the default, keeps none). Files are named by a hash of the SVG's text and the size, and each
   // holds the hash and size again: a file that does not match, or is short, is rendered anew.
   // Rasters are written to it in the background; FlushDiskCache waits for those writes (before
-  // the process ends, and in tests).
+  // the process ends, and in tests), prefetches included.
   static void SetDiskCache(std::string folder);
   static void FlushDiskCache();
 
+  // The scale RasterFor is asked for when the image is drawn w x h output pixels: the larger of
+  // the two stretches, so neither side is drawn from fewer pixels than it shows.
+  static float ScaleToDraw(const SpriteImage& image, float width, float height) {
+    return std::max(width / static_cast<float>(image.width()), height / static_cast<float>(image.height()));
+  }
   static int BucketFor(float scale);
   static float BucketScale(int bucket);
   // Rasterisations done in this process, loads included (tests and benchmarks).
@@ -71,8 +89,11 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
 
  private:
   SpriteImage() = default;
-  const Raster* Rasterize(int bucket);          // mutex held
-  SDL_Surface* Render(int bucket, int& width);  // mutex held
+  int BucketWithin(float scale, int maxSide) const;
+  const Raster* Rasterize(int bucket);  // mutex held
+  // The raster of a bucket, from the disk cache or rendered: its pixels and size, and its rows'
+  // colours when every row is one colour. A cached raster of rows has pixels only when asked.
+  SDL_Surface* Render(int bucket, bool pixels, int& width, int& height, std::vector<uint32_t>& rows);  // mutex held
 
   mutable std::mutex mutex_;
   std::string file_;
@@ -80,6 +101,7 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   uint64_t svgHash_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Raster>> rasters_;
+  std::vector<int> prefetched_;  // buckets handed to the background, done or not
   std::string lastError_;
 };
 

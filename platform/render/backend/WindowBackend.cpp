@@ -84,6 +84,10 @@ float WindowBackend::pixelDensity() const {
   return points > 0 ? static_cast<float>(width()) / static_cast<float>(points) : 1.f;
 }
 
+void WindowBackend::ReleaseContext() {
+  if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
 uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 }  // namespace bv

@@ -41,6 +41,10 @@ class WindowBackend final : public SdlRenderBackend {
   // Output pixels per window point (2 on a typical high-density screen); pointer positions
   // arrive in points.
   float pixelDensity() const;
+  // Lets go of a GPU renderer's context on the calling thread, so that another thread draws from
+  // now on (the app opens its window on a thread of its own); SDL makes it current again there
+  // on the first draw. Nothing for the software renderer.
+  void ReleaseContext();
   // SDL's id of the window, to match window events.
   uint32_t windowId() const;
   // The SDL renderer in use ("opengl", "software", ...), for the log.

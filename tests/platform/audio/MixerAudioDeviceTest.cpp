@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 const std::string kContent = BRENVOLT_SOURCE_CONTENT;
 
 // Every clip the game names, so a missing or undecodable file fails here rather than in play.
@@ -67,6 +70,37 @@ TEST(MixerAudioDevice, DecodesTheShippedClipsAndPlaysThem) {
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(audio.playingVoices(), 0);
+}
+
+// Music decodes in the background: a voice started at once counts as playing from the start and
+// sounds once the samples are there; a file whose stream does not open is refused at load.
+TEST(MixerAudioDevice, MusicStartedBeforeItsDecodeEndsPlaysOnceDecoded) {
+  std::string error;
+  auto mixer = OpenMixer(error);
+  if (!mixer) GTEST_SKIP() << "no audio device: " << error;
+  const bv::ClipId music = mixer->LoadClip(kContent + "/audio/music_menu.ogg", error);
+  ASSERT_NE(music, bv::kNoClip) << error;
+  bv::VoiceRequest request;
+  request.clip = music;
+  request.loop = true;
+  const bv::VoiceId voice = mixer->Start(request);
+  ASSERT_NE(voice, bv::kNoVoice);
+  EXPECT_TRUE(mixer->IsPlaying(voice));
+  for (int frame = 0; frame < 200 && mixer->Position(voice) <= 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    mixer->Advance(0.005);
+  }
+  EXPECT_TRUE(mixer->IsPlaying(voice));
+  EXPECT_GT(mixer->Position(voice), 0.f);
+  EXPECT_GT(mixer->ClipLength(music), 1.f);
+  mixer->Stop(voice);
+  EXPECT_FALSE(mixer->IsPlaying(voice));
+
+  const fs::path broken = fs::temp_directory_path() / "brenvolt-broken.ogg";
+  std::ofstream(broken, std::ios::binary) << "OggS" << std::string(64, '\x7f');
+  EXPECT_EQ(mixer->LoadClip(broken.string(), error), bv::kNoClip);
+  EXPECT_FALSE(error.empty());
+  fs::remove(broken);
 }
 
 TEST(MixerAudioDevice, OnlyOneOpensAtATime) {

@@ -117,11 +117,13 @@ TEST(RenderSoftwarePath, AHeldTintIsBakedIntoACopyThatDrawsTheSame) {
   }
 }
 
-TEST(RenderSoftwarePath, AVerticalGradientIsFilledRowsAtAnySize) {
-  SvgFile file("sky.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+const char* const kSky = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
     <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="64">
     <stop offset="0%" stop-color="#ff0000"/><stop offset="100%" stop-color="#0000ff"/></linearGradient></defs>
-    <rect width="64" height="64" fill="url(#g)"/></svg>)svg");
+    <rect width="64" height="64" fill="url(#g)"/></svg>)svg";
+
+TEST(RenderSoftwarePath, AVerticalGradientIsFilledRowsAtAnySize) {
+  SvgFile file("sky.svg", kSky);
   test::RenderScene scene;
   SceneObject* o = scene.world.CreateObject("sky");
   auto* r = o->AddComponent<SpriteRenderer>();
@@ -203,13 +205,20 @@ TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
     std::function<void()> change;
     bool rendered;
   };
+  const fs::path entry = fs::directory_iterator(cache)->path();
+  const auto size = fs::file_size(entry);
+  // Bytes of the file at `at` overwritten: the header's magic, hash and size come first.
+  auto overwrite = [&](std::streamoff at, const std::string& bytes) {
+    std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f << bytes;
+  };
   const Case cases[] = {
       {"the same file again", [] {}, false},
-      {"a cut-off cache file",
-       [&] {
-         for (const auto& entry : fs::directory_iterator(cache)) fs::resize_file(entry.path(), 40);
-       },
-       true},
+      {"a cut-off cache file", [&] { fs::resize_file(entry, 40); }, true},
+      {"another format's file", [&] { overwrite(0, "BVRAST99"); }, true},
+      {"another image's hash under this name", [&] { overwrite(8, "12345678"); }, true},
+      {"a size beyond any raster", [&] { overwrite(16, std::string("\xff\xff\xff\x7f", 4)); }, true},
   };
   for (const Case& c : cases) {
     SpriteImage::FlushDiskCache();
@@ -217,11 +226,65 @@ TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
     before = SpriteImage::Rasterizations();
     EXPECT_EQ(rasterOf(green), first) << c.name;
     EXPECT_EQ(SpriteImage::Rasterizations(), before + (c.rendered ? 1 : 0)) << c.name;
+    // A bad file is written again whole, so the next run reads it.
+    SpriteImage::FlushDiskCache();
+    EXPECT_EQ(fs::file_size(entry), size) << c.name;
   }
   // Other content is another key: rendered, never the old pixels.
   before = SpriteImage::Rasterizations();
   EXPECT_NE(rasterOf(Square(64, R"(<circle cx="50" cy="50" r="40" fill="#0000ff"/>)")), first);
   EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  SpriteImage::SetDiskCache("");
+  fs::remove_all(cache);
+}
+
+// A gradient is cached as its rows' colours: the next run draws it from them without rendering,
+// the same pixels, and its full raster, when asked for, is the one first rendered.
+TEST(RenderSpriteDiskCache, AGradientIsKeptAsItsRowsAndDrawnTheSameFromThem) {
+  SvgFile file("sky.svg", kSky);
+  const float scale = 1.7f * 180.f / 64;  // as drawn below: 10 units tall, stretched 1.7 times
+  auto pixelsOf = [](SpriteImage& image, const SpriteImage::Raster& raster) {
+    std::vector<uint8_t> bytes;
+    const SDL_Surface* s = image.Pixels(raster);
+    for (int y = 0; s && y < s->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+      bytes.insert(bytes.end(), row, row + s->w * 4);
+    }
+    return bytes;
+  };
+  std::string error;
+  auto truth = SpriteImage::Load(file.path.string(), error);
+  ASSERT_TRUE(truth) << error;
+  const SpriteImage::Raster* rendered = truth->RasterFor(scale);
+  ASSERT_NE(rendered, nullptr);
+  EXPECT_FALSE(rendered->rows.empty());
+
+  const fs::path cache = test::FreshTempDir("sprite-cache-rows");
+  SpriteImage::SetDiskCache(cache.string());
+  auto draw = [&](PixelBuffer& pixels) {
+    test::RenderScene scene;
+    SceneObject* o = scene.world.CreateObject("sky");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(file.path.string(), {6.4f});
+    o->transform().setLocalScale({1.7f, 1, 1});
+    pixels = scene.Draw();
+    SpriteImage::FlushDiskCache();
+    const SpriteImage::Raster* raster = r->sprite->image()->RasterFor(scale);
+    EXPECT_NE(raster, nullptr);
+    return raster ? pixelsOf(*r->sprite->image(), *raster) : std::vector<uint8_t>();
+  };
+  PixelBuffer first, second;
+  uint64_t before = SpriteImage::Rasterizations();
+  EXPECT_EQ(draw(first), pixelsOf(*truth, *rendered));
+  EXPECT_EQ(SpriteImage::Rasterizations(), before + 1);
+  const fs::path entry = fs::directory_iterator(cache)->path();
+  EXPECT_EQ(fs::file_size(entry), 24u + 4u * static_cast<size_t>(rendered->height));  // a colour per row
+
+  // From the rows alone: nothing rendered, the same frame, and the same raster when asked for.
+  before = SpriteImage::Rasterizations();
+  EXPECT_EQ(draw(second), pixelsOf(*truth, *rendered));
+  EXPECT_EQ(SpriteImage::Rasterizations(), before);
+  EXPECT_EQ(second.bytes, first.bytes);
   SpriteImage::SetDiskCache("");
   fs::remove_all(cache);
 }
