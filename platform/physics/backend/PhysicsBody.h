@@ -3,6 +3,7 @@
 // PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld lives.
 // Box2D is only named here; the sources that call the body include it themselves.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Liveness.h"
@@ -16,6 +17,7 @@ namespace bv {
 
 class Collider;
 class SceneObject;
+class Transform;
 
 struct PhysicsBody {
   b2Body* body = nullptr;
@@ -32,13 +34,14 @@ struct PhysicsBody {
   bool seenMirrored = false;
   bool leftWorld = false;  // warned once that it was stopped at the world's edge
 
-  // The local transforms from the object up to its root when the pose was last read, and that
-  // pose: world values are a function of these alone, so while they are bit for bit the same the
-  // pose is too, and a resting body costs no transform arithmetic. depth < 0: nothing kept.
+  // The transforms from the object up to its root when the pose was last read, each with its
+  // change count, and that pose: world values are a function of those transforms alone, so while
+  // every count is the same the pose is too, and a resting body costs no transform arithmetic. A
+  // change of parent counts as a change of the child, so while the counts hold, the transforms
+  // kept above the object are still its parents (and alive). depth < 0: nothing kept.
   struct ChainLevel {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    const Transform* transform;
+    uint64_t changes;
   };
   static constexpr int kKeptChain = 8;
   struct KeptPose {
@@ -47,6 +50,13 @@ struct PhysicsBody {
     Vector2 position{}, scale{1, 1};
     float angle = 0;
   } kept;
+  // A static body of colliders alone (no Rigidbody2D) that the last sync left with nothing to do
+  // while its pose and layer stay as they are: inside the world, at its synced pose, every
+  // collider on the object itself, built for this pose and layer. Such a body is passed over
+  // before and after the step until a transform up its chain is written. Cleared whenever its
+  // shapes are made or removed.
+  bool quiet = false;
+  int quietLayer = 0;
 
   // Rigidbody2D settings as last given to Box2D.
   struct Applied {
