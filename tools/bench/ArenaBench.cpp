@@ -49,9 +49,9 @@ struct Arena {
   }
 };
 
-// One physics step of the Arena (transform sync, Box2D, write-back, contacts). The world runs its
-// fixed step as in play around it (the player's five rays, movement and jump, the clock moving on
-// so jumps end and the character lands: y stays near the ground); only the physics step is timed.
+// One physics step of the Arena (transform sync, Box2D, write-back, contacts). The world plays
+// whole frames around it (the player's five rays, movement and jump, the launchers' arrows, the
+// clock moving on so jumps end and the character lands); only the physics step is timed.
 void BM_ArenaStep(benchmark::State& state) {
   Arena arena;
   bv::World& world = arena.runtime->world();
@@ -88,29 +88,24 @@ void BM_ArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaFrame);
 
-// The Arena's bodies copied into a plain b2World (BareWorld), the character steered like ours.
+// The same frames, with a plain b2World (BareMirror) following our bodies: only its steps and
+// the Box2D calls that move its bodies as ours move are timed.
 void BM_ArenaBareBox2DStep(benchmark::State& state) {
-  Arena arena;  // only for its bodies
-  bench::BareWorld bare(arena.runtime->physics());
-  b2Body* body = bare.BodyOf(arena.player->object());
-  const float dt = arena.runtime->world().time().fixedDeltaTime();
+  Arena arena;
+  bv::World& world = arena.runtime->world();
+  bench::BareMirror bare(world, arena.runtime->physics());
+  const float dt = world.time().fixedDeltaTime();
   int step = 0;
   auto run = [&] {
-    return bench::Timed([&] {
-      float vx = (step / 100) % 2 == 0 ? 8.f : -8.f;
-      body->SetLinearVelocity(b2Vec2(vx, body->GetLinearVelocity().y));
-      if (step % 50 == 0) body->ApplyLinearImpulseToCenter(b2Vec2(0, 6.3f * body->GetMass()), true);
-      ++step;
-      bare.world.Step(dt, bv::PhysicsWorld::kVelocityIterations, bv::PhysicsWorld::kPositionIterations);
-    });
+    Steer(*arena.input, step++);
+    arena.runtime->Frame(dt);
+    return bare.Take();
   };
   for (auto _ : state) state.SetIterationTime(run());
-  state.counters["x"] = body->GetPosition().x;
-  state.counters["y"] = body->GetPosition().y;
   bench::WorkCounts work;
   for (int i = 0; i < kCountedSteps; ++i) {
     run();
-    work.Add(bare.world);
+    work.Add(bare.world());
   }
   work.Report(state.counters);
 }
