@@ -19,21 +19,19 @@ class Collider;
 class SceneObject;
 class Transform;
 
+// The fields every step reads of every body come first, so a body passed over costs few cache lines.
 struct PhysicsBody {
   b2Body* body = nullptr;
   SceneObject* object = nullptr;
   Ref<SceneObject> objectRef;
   Rigidbody2D* rigidbody = nullptr;  // null: the static body of one collider without a Rigidbody2D
-  std::vector<Collider*> colliders;  // attach order; on the object or below it
-  // The object's pose as the physics last read or wrote it; a difference means someone moved it.
-  Vector2 syncedPosition{};
-  float syncedAngle = 0;  // radians
-  // The world rotation last read and what it means in 2D, so unchanged rotations cost no trigonometry.
-  Quaternion seenRotation{};
-  float seenAngle = 0;
-  bool seenMirrored = false;
-  bool leftWorld = false;  // warned once that it was stopped at the world's edge
-
+  // A static body of colliders alone (no Rigidbody2D) that the last sync left with nothing to do
+  // while its pose and layer stay as they are: inside the world, at its synced pose, every
+  // collider on the object itself, built for this pose and layer. Such a body is passed over
+  // before and after the step until a transform up its chain is written. Cleared whenever its
+  // shapes are made or removed.
+  bool quiet = false;
+  int quietLayer = 0;
   // The transforms from the object up to its root when the pose was last read, each with its
   // change count, and that pose: world values are a function of those transforms alone, so while
   // every count is the same the pose is too, and a resting body costs no transform arithmetic. A
@@ -45,18 +43,20 @@ struct PhysicsBody {
   };
   static constexpr int kKeptChain = 8;
   struct KeptPose {
-    std::array<ChainLevel, kKeptChain> chain;
     int depth = -1;
+    std::array<ChainLevel, kKeptChain> chain;
     Vector2 position{}, scale{1, 1};
     float angle = 0;
   } kept;
-  // A static body of colliders alone (no Rigidbody2D) that the last sync left with nothing to do
-  // while its pose and layer stay as they are: inside the world, at its synced pose, every
-  // collider on the object itself, built for this pose and layer. Such a body is passed over
-  // before and after the step until a transform up its chain is written. Cleared whenever its
-  // shapes are made or removed.
-  bool quiet = false;
-  int quietLayer = 0;
+  std::vector<Collider*> colliders;  // attach order; on the object or below it
+  // The object's pose as the physics last read or wrote it; a difference means someone moved it.
+  Vector2 syncedPosition{};
+  float syncedAngle = 0;  // radians
+  // The world rotation last read and what it means in 2D, so unchanged rotations cost no trigonometry.
+  Quaternion seenRotation{};
+  float seenAngle = 0;
+  bool seenMirrored = false;
+  bool leftWorld = false;  // warned once that it was stopped at the world's edge
 
   // Rigidbody2D settings as last given to Box2D.
   struct Applied {
