@@ -195,6 +195,7 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
     pose.scale = kept.scale;
     return pose;
   }
+  pb.quiet = false;  // it was quiet for the pose it kept
   int depth = 0;
   for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
     if (depth == PhysicsBody::kKeptChain) {

@@ -29,7 +29,8 @@ struct PhysicsBody {
   // while its pose and layer stay as they are: inside the world, at its synced pose, every
   // collider on the object itself, built for this pose and layer. Such a body is passed over
   // before and after the step until a transform up its chain is written. Cleared whenever its
-  // shapes are made or removed.
+  // shapes are made or removed, and whenever the pose is read anew (a read between steps, as by
+  // SyncTransforms, takes in a change the step must still act on).
   bool quiet = false;
   int quietLayer = 0;
   // The transforms from the object up to its root when the pose was last read, each with its

@@ -283,6 +283,17 @@ TEST_F(PhysicsQueries, RestingBodiesStillSeeEveryChange) {
          shelf->transform().setLocalScale({1, 3, 1});
        },
        [&] { EXPECT_NEAR(shelfTop(20), 1, 1e-3f); }},
+      {"scaled and synced before the step",
+       [&] {
+         shelf->transform().setLocalScale({1, 1, 1});
+         physics.SyncTransforms();
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 0, 1e-3f); }},
+      {"scaled back",
+       [&] {
+         shelf->transform().setLocalScale({1, 3, 1});
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 1, 1e-3f); }},
       {"a kinematic body teleported",
        [&] {
          lift->transform().setPosition({40, 0, 0});
