@@ -35,6 +35,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 worldPosition) {
   const Transform* t = parent();
   localPosition_ = t ? t->InverseTransformPoint(worldPosition) : worldPosition;
+  ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -45,6 +46,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion worldRotation) {
   const Transform* t = parent();
   localRotation_ = (t ? t->rotation().Inverse() * worldRotation : worldRotation).Normalized();
+  ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {

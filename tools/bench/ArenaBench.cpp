@@ -1,5 +1,5 @@
-// One physics step of the Arena with the player running and jumping (its five rays included),
-// beside a bare Box2D step of the same geometry with a capsule moved the same way.
+// One physics step of the Arena with the player running and jumping, beside a bare Box2D step of
+// the same bodies with the character moved the same way.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,7 +11,6 @@
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/backend/OffscreenBackend.h"
@@ -22,6 +21,7 @@
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
+constexpr int kCountedSteps = 400;  // after the timed loop, for the work counters
 
 // Right for two seconds, left for two, holding jump half the time.
 void Steer(bv::PlayerInput& input, int step) {
@@ -49,21 +49,32 @@ struct Arena {
   }
 };
 
-// One physics step: the fixed updates (the player's five rays, movement and jump) and our physics
-// step (transform sync, Box2D, write-back, contacts), with the clock moving on so jumps end and
-// the character lands: y stays near the ground.
+// One physics step of the Arena (transform sync, Box2D, write-back, contacts). The world plays
+// whole frames around it (the player's five rays, movement and jump, the launchers' arrows, the
+// clock moving on so jumps end and the character lands); only the physics step is timed.
 void BM_ArenaStep(benchmark::State& state) {
   Arena arena;
   bv::World& world = arena.runtime->world();
+  bv::PhysicsWorld& physics = arena.runtime->physics();
+  bench::PhysicsTimer timer(world, physics);
+  const float dt = world.time().fixedDeltaTime();
   int step = 0;
-  for (auto _ : state) {
+  auto run = [&] {
     Steer(*arena.input, step++);
-    world.FixedStepOnly();
-  }
+    arena.runtime->Frame(dt);
+    return timer.Take();
+  };
+  for (auto _ : state) state.SetIterationTime(run());
   state.counters["x"] = arena.player->transform().position().x;
   state.counters["y"] = arena.player->transform().position().y;
+  bench::WorkCounts work;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    run();
+    work.Add(physics.backend().b2());
+  }
+  work.Report(state.counters);
 }
-BENCHMARK(BM_ArenaStep);
+BENCHMARK(BM_ArenaStep)->UseManualTime();
 
 // A whole headless frame of the dressed Arena with one fixed step in it: every component's
 // updates, the interface layout, the camera, parallax, animation; nothing drawn.
@@ -77,26 +88,28 @@ void BM_ArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaFrame);
 
+// The same frames, with a plain b2World (BareMirror) following our bodies: only its steps and
+// the Box2D calls that move its bodies as ours move are timed.
 void BM_ArenaBareBox2DStep(benchmark::State& state) {
-  Arena arena;  // only for its geometry
-  std::vector<bv::BoxCollider2D*> boxes;
-  for (bv::SceneObject* root : arena.runtime->world().roots()) root->GetComponentsInChildren(boxes);
-  b2World b2(b2Vec2(0, -9.81f * 3));
-  for (bv::BoxCollider2D* box : boxes) {
-    bv::Vector3 p = box->object().transform().position();
-    bench::AddStaticBox(b2, p.x, p.y, box->size.x, box->size.y);
-  }
-  b2Body* body = bench::AddCapsule(b2, 0, 0.9f, 0.3f, 0.6f);
+  Arena arena;
+  bv::World& world = arena.runtime->world();
+  bench::BareMirror bare(world, arena.runtime->physics());
+  const float dt = world.time().fixedDeltaTime();
   int step = 0;
-  for (auto _ : state) {
-    float vx = (step / 100) % 2 == 0 ? 8.f : -8.f;
-    body->SetLinearVelocity(b2Vec2(vx, body->GetLinearVelocity().y));
-    if (step % 50 == 0) body->ApplyLinearImpulseToCenter(b2Vec2(0, 6.3f * body->GetMass()), true);
-    ++step;
-    b2.Step(static_cast<float>(kStep), 8, 3);
+  auto run = [&] {
+    Steer(*arena.input, step++);
+    arena.runtime->Frame(dt);
+    return bare.Take();
+  };
+  for (auto _ : state) state.SetIterationTime(run());
+  bench::WorkCounts work;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    run();
+    work.Add(bare.world());
   }
+  work.Report(state.counters);
 }
-BENCHMARK(BM_ArenaBareBox2DStep);
+BENCHMARK(BM_ArenaBareBox2DStep)->UseManualTime();
 
 // Drawing one 1280x720 frame of the dressed Arena (world, character, on-screen buttons).
 void DrawArena(benchmark::State& state, bv::RenderBackend& backend, Arena& arena) {

@@ -18,6 +18,7 @@
 #include "platform/content/TiledMapReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace bench {
 
@@ -58,6 +59,16 @@ class BusyLevel {
     if (step_ % 50 == 0) input->OnJumpDown();
     if (step_ % 50 == 25) input->OnJumpUp();
     ++step_;
+  }
+
+  // For runs longer than the level lasts: every 8 s the character is put back where it started,
+  // at rest, so it keeps running through the crowd instead of falling off somewhere in the end.
+  void KeepInPlay() {
+    if (step_ % 400 != 0) return;
+    if (auto* body = player->GetComponent<bv::Rigidbody2D>()) {
+      body->setPosition({3, 4});
+      body->setVelocity({0, 0});
+    }
   }
 
   // Whole frames of one fixed step each, steering, for seconds of game time.

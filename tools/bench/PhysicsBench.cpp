@@ -1,7 +1,10 @@
 // Cost of our physics step (transform sync, Box2D step, write-back, contact delivery) against a
 // bare Box2D step of the same scene: flat ground, a wall, 50 static boxes and one running capsule.
+// The bare world is a copy of ours (BareWorld), so shapes, materials and masses are the same.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+
+#include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr float kDt = 0.02f;
 constexpr int kBoxes = 50;
+constexpr int kCountedSteps = 400;  // after the timed loop, for the work counters
 
 struct Block {
   float x, y, w, h;
@@ -27,58 +31,71 @@ Block BlockAt(int i) {
 // Runs back and forth between the wall and the far end of the ground.
 float RunSpeed(int step) { return (step / 200) % 2 == 0 ? 5.f : -5.f; }
 
-void BM_PhysicsWorldStep(benchmark::State& state) {
+struct Scene {
   bv::Log log;
-  bv::World world(log);
-  bv::PhysicsWorld physics(world);
-  world.AddSystem(&physics);
-  auto box = [&](const char* name, Block b) {
-    bv::SceneObject* o = world.CreateObject(name);
-    o->transform().setPosition({b.x, b.y, 0});
-    world.BeginBatch();
-    o->AddComponent<bv::BoxCollider2D>()->size = {b.w, b.h};
-    world.CommitBatch();
-  };
-  box("ground", {0, -0.5f, 60, 1});
-  box("wall", {25, 2, 1, 4});
-  for (int i = 0; i < kBoxes; ++i) box("block", BlockAt(i));
-  bv::SceneObject* player = world.CreateObject("player");
-  player->transform().setPosition({0, 0.5f, 0});
-  world.BeginBatch();
-  auto* rb = player->AddComponent<bv::Rigidbody2D>();
-  player->AddComponent<bv::CapsuleCollider2D>()->size = {0.5f, 1};
-  world.CommitBatch();
+  bv::World world{log};
+  bv::PhysicsWorld physics{world};
+  bv::Rigidbody2D* rb = nullptr;
+  bv::SceneObject* player = nullptr;
 
-  int step = 0;
-  for (auto _ : state) {
-    rb->setVelocity({RunSpeed(step++), rb->velocity().y});
-    physics.OnPhysicsStep(world, kDt);
+  Scene() {
+    world.AddSystem(&physics);
+    auto box = [&](const char* name, Block b) {
+      bv::SceneObject* o = world.CreateObject(name);
+      o->transform().setPosition({b.x, b.y, 0});
+      world.BeginBatch();
+      o->AddComponent<bv::BoxCollider2D>()->size = {b.w, b.h};
+      world.CommitBatch();
+    };
+    box("ground", {0, -0.5f, 60, 1});
+    box("wall", {25, 2, 1, 4});
+    for (int i = 0; i < kBoxes; ++i) box("block", BlockAt(i));
+    player = world.CreateObject("player");
+    player->transform().setPosition({0, 0.5f, 0});
+    world.BeginBatch();
+    rb = player->AddComponent<bv::Rigidbody2D>();
+    player->AddComponent<bv::CapsuleCollider2D>()->size = {0.5f, 1};
+    world.CommitBatch();
   }
-  benchmark::DoNotOptimize(rb->position());
-  world.RemoveSystem(&physics);
+  ~Scene() { world.RemoveSystem(&physics); }
+};
+
+void BM_PhysicsWorldStep(benchmark::State& state) {
+  Scene scene;
+  int step = 0;
+  auto run = [&] {
+    scene.rb->setVelocity({RunSpeed(step++), scene.rb->velocity().y});
+    scene.physics.OnPhysicsStep(scene.world, kDt);
+  };
+  for (auto _ : state) state.SetIterationTime(bench::Timed(run));
+  bench::WorkCounts work;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    run();
+    work.Add(scene.physics.backend().b2());
+  }
+  work.Report(state.counters);
+  benchmark::DoNotOptimize(scene.rb->position());
 }
-BENCHMARK(BM_PhysicsWorldStep);
+BENCHMARK(BM_PhysicsWorldStep)->UseManualTime();
 
 void BM_BareBox2DStep(benchmark::State& state) {
-  b2World b2(b2Vec2(0, -9.81f));
-  b2.SetAllowSleeping(false);  // as ours
-  auto box = [&](Block b) { bench::AddStaticBox(b2, b.x, b.y, b.w, b.h); };
-  box({0, -0.5f, 60, 1});
-  box({25, 2, 1, 4});
-  for (int i = 0; i < kBoxes; ++i) box(BlockAt(i));
-  b2Body* capsule = bench::AddCapsule(b2, 0, 0.5f, 0.25f, 0.25f);
-  b2MassData md;
-  capsule->GetMassData(&md);
-  md.mass = 1;
-  capsule->SetMassData(&md);
-
+  Scene scene;  // only for its bodies
+  bench::BareWorld bare(scene.physics);
+  b2Body* capsule = bare.BodyOf(*scene.player);
   int step = 0;
-  for (auto _ : state) {
+  auto run = [&] {
     capsule->SetLinearVelocity(b2Vec2(RunSpeed(step++), capsule->GetLinearVelocity().y));
-    b2.Step(kDt, bv::PhysicsWorld::kVelocityIterations, bv::PhysicsWorld::kPositionIterations);
+    bare.world.Step(kDt, bv::PhysicsWorld::kVelocityIterations, bv::PhysicsWorld::kPositionIterations);
+  };
+  for (auto _ : state) state.SetIterationTime(bench::Timed(run));
+  bench::WorkCounts work;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    run();
+    work.Add(bare.world);
   }
+  work.Report(state.counters);
   benchmark::DoNotOptimize(capsule->GetPosition());
 }
-BENCHMARK(BM_BareBox2DStep);
+BENCHMARK(BM_BareBox2DStep)->UseManualTime();
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -176,27 +175,34 @@ PhysicsPose PhysicsBackend::ReadPose(const Transform& t) {
   return pose;
 }
 
+bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) {
+  const PhysicsBody::KeptPose& kept = pb.kept;
+  if (kept.depth < 0) return false;
+  // Level by level from the object up: a count that holds vouches for the parent kept above it.
+  for (int i = 0; i < kept.depth; ++i) {
+    const PhysicsBody::ChainLevel& level = kept.chain[static_cast<size_t>(i)];
+    if (level.transform->changes() != level.changes) return false;
+  }
+  return true;
+}
+
 PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   PhysicsBody::KeptPose& kept = pb.kept;
-  // Compare the chain as it stands with the one kept, keeping it afresh from the first change.
-  bool same = kept.depth >= 0;
+  PhysicsPose pose;
+  if (KeptPoseHolds(pb)) {
+    pose.position = kept.position;
+    pose.angle = kept.angle;
+    pose.scale = kept.scale;
+    return pose;
+  }
+  pb.quiet = false;  // it was quiet for the pose it kept
   int depth = 0;
   for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
     if (depth == PhysicsBody::kKeptChain) {
       kept.depth = -1;  // too deep to keep: worked out every time
       return ComputePose(pb);
     }
-    const PhysicsBody::ChainLevel level{at->localPosition(), at->localRotation(), at->localScale()};
-    PhysicsBody::ChainLevel& k = kept.chain[static_cast<size_t>(depth)];
-    if (same && (depth >= kept.depth || std::memcmp(&level, &k, sizeof level) != 0)) same = false;
-    if (!same) k = level;
-  }
-  PhysicsPose pose;
-  if (same && depth == kept.depth) {
-    pose.position = kept.position;
-    pose.angle = kept.angle;
-    pose.scale = kept.scale;
-    return pose;
+    kept.chain[static_cast<size_t>(depth)] = {at, at->changes()};
   }
   pose = ComputePose(pb);
   kept.depth = depth;
@@ -289,6 +295,7 @@ Rigidbody2D* PhysicsBackend::NearestBody(const Collider& c) const {
 }
 
 void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
+  pb.quiet = false;
   ShapeFrame frame = FrameOf(c, pb, ReadPose(pb));
   c.builtLayer_ = c.object().layer();
   c.builtAt_ = frame.at;
@@ -305,6 +312,7 @@ void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
 }
 
 void PhysicsBackend::DestroyFixtures(Collider& c, PhysicsBody& pb) {
+  pb.quiet = false;
   for (b2Fixture* f = pb.body->GetFixtureList(); f;) {
     b2Fixture* next = f->GetNext();
     if (ColliderOf(f) == &c) pb.body->DestroyFixture(f);
@@ -536,14 +544,18 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
   for (auto& owned : bodies_) {
     PhysicsBody& pb = *owned;
     if (!pb.objectRef) continue;
+    if (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb)) continue;
     PhysicsPose pose = ReadPose(pb);
-    KeepInWorld(pb, pose, *pb.object);
+    const bool inWorld = InWorld(pose.position) && std::isfinite(pose.angle);
+    if (!inWorld) KeepInWorld(pb, pose, *pb.object);
+    bool ownShapes = true;
     for (Collider* c : pb.colliders) {
       // A collider on the body's own object, built at its origin at this scale, stays as it is
       // (Reshape would find the same); anything else goes through Reshape.
       const bool settled = &c->object() == pb.object && pose.scale == c->builtScale_ && c->builtAt_.x == 0 &&
                            c->builtAt_.y == 0 && c->builtAngle_ == 0;
       if (!settled) Reshape(*c, pb, pose);
+      if (&c->object() != pb.object) ownShapes = false;
       if (c->builtLayer_ != c->object().layer()) {
         c->builtLayer_ = c->object().layer();
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext())
@@ -558,6 +570,15 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
       pb.body->SetAwake(true);
       pb.syncedPosition = pose.position;
       pb.syncedAngle = pose.angle;
+    }
+    if (!pb.rigidbody && inWorld && ownShapes) {
+      // Reshape may have rebuilt shapes (clearing quiet); what it left is built for this pose.
+      pb.quiet = true;
+      pb.quietLayer = pb.object->layer();
+      for (Collider* c : pb.colliders)
+        if (c->builtScale_ != pose.scale || c->builtAt_.x != 0 || c->builtAt_.y != 0 || c->builtAngle_ != 0 ||
+            c->builtLayer_ != pb.quietLayer)
+          pb.quiet = false;
     }
   }
 }
@@ -580,7 +601,9 @@ void PhysicsBackend::WriteBack(PhysicsBody& pb) {
 void PhysicsBackend::SyncAfterStep() {
   for (auto& owned : bodies_) {
     PhysicsBody& pb = *owned;
-    if (!pb.objectRef) continue;
+    // Colliders alone make a static body, which only a sync before the step places, always
+    // inside the world: the step leaves it where it was.
+    if (!pb.rigidbody || !pb.objectRef) continue;
     b2Body* b = pb.body;
     // A body the step carried beyond the world stops at its edge, before Box2D sees it again.
     if (const Vector2 at = FromB2(b->GetPosition()); !InWorld(at)) {

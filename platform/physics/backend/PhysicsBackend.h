@@ -48,6 +48,8 @@ class PhysicsBackend final : public b2ContactFilter {
   // The same, remembering the rotation's meaning and, while the transforms up to the root are
   // untouched, the whole pose.
   static PhysicsPose ReadPose(PhysicsBody& pb);
+  // Whether the pose ReadPose kept still stands: no transform up the chain was written since.
+  static bool KeptPoseHolds(const PhysicsBody& pb);
   static PhysicsPose ComputePose(PhysicsBody& pb);
   static Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // 2.4.1 has no const getter

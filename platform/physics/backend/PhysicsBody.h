@@ -3,6 +3,7 @@
 // PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld lives.
 // Box2D is only named here; the sources that call the body include it themselves.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Liveness.h"
@@ -16,12 +17,38 @@ namespace bv {
 
 class Collider;
 class SceneObject;
+class Transform;
 
+// The fields every step reads of every body come first, so a body passed over costs few cache lines.
 struct PhysicsBody {
   b2Body* body = nullptr;
   SceneObject* object = nullptr;
   Ref<SceneObject> objectRef;
   Rigidbody2D* rigidbody = nullptr;  // null: the static body of one collider without a Rigidbody2D
+  // A static body of colliders alone (no Rigidbody2D) that the last sync left with nothing to do
+  // while its pose and layer stay as they are: inside the world, at its synced pose, every
+  // collider on the object itself, built for this pose and layer. Such a body is passed over
+  // before and after the step until a transform up its chain is written. Cleared whenever its
+  // shapes are made or removed, and whenever the pose is read anew (a read between steps, as by
+  // SyncTransforms, takes in a change the step must still act on).
+  bool quiet = false;
+  int quietLayer = 0;
+  // The transforms from the object up to its root when the pose was last read, each with its
+  // change count, and that pose: world values are a function of those transforms alone, so while
+  // every count is the same the pose is too, and a resting body costs no transform arithmetic. A
+  // change of parent counts as a change of the child, so while the counts hold, the transforms
+  // kept above the object are still its parents (and alive). depth < 0: nothing kept.
+  struct ChainLevel {
+    const Transform* transform;
+    uint64_t changes;
+  };
+  static constexpr int kKeptChain = 8;
+  struct KeptPose {
+    int depth = -1;
+    std::array<ChainLevel, kKeptChain> chain;
+    Vector2 position{}, scale{1, 1};
+    float angle = 0;
+  } kept;
   std::vector<Collider*> colliders;  // attach order; on the object or below it
   // The object's pose as the physics last read or wrote it; a difference means someone moved it.
   Vector2 syncedPosition{};
@@ -31,22 +58,6 @@ struct PhysicsBody {
   float seenAngle = 0;
   bool seenMirrored = false;
   bool leftWorld = false;  // warned once that it was stopped at the world's edge
-
-  // The local transforms from the object up to its root when the pose was last read, and that
-  // pose: world values are a function of these alone, so while they are bit for bit the same the
-  // pose is too, and a resting body costs no transform arithmetic. depth < 0: nothing kept.
-  struct ChainLevel {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-  };
-  static constexpr int kKeptChain = 8;
-  struct KeptPose {
-    std::array<ChainLevel, kKeptChain> chain;
-    int depth = -1;
-    Vector2 position{}, scale{1, 1};
-    float angle = 0;
-  } kept;
 
   // Rigidbody2D settings as last given to Box2D.
   struct Applied {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -36,6 +38,52 @@ TEST(TransformTest, ParentingKeepsOrSetsTheWorldPosition) {
   child->SetParent(nullptr, true);
   ExpectNear(child->transform().position(), {10, 7, 0});
   ExpectNear(child->transform().eulerAngles(), {0, 0, 90});
+}
+
+// Readers keep what they derived while the counts hold, so every way of writing must count,
+// also one that leaves the value as it was, and so must a move to another parent.
+TEST(TransformTest, EveryWriteAndNewParentCountsAsAChange) {
+  Log log;
+  World world(log);
+  auto* parent = world.CreateObject("p");
+  auto* child = world.CreateObject("c");
+  Transform& t = child->transform();
+  struct Case {
+    const char* write;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"local position", [&] { t.setLocalPosition(t.localPosition()); }},
+      {"local rotation", [&] { t.setLocalRotation(t.localRotation()); }},
+      {"local euler angles",
+       [&] {
+         t.setLocalEulerAngles({0, 0, 10});
+       }},
+      {"local scale", [&] { t.setLocalScale(t.localScale()); }},
+      {"position",
+       [&] {
+         t.setPosition({1, 2, 0});
+       }},
+      {"rotation", [&] { t.setRotation(t.rotation()); }},
+      {"euler angles",
+       [&] {
+         t.setEulerAngles({0, 0, 20});
+       }},
+      {"translate",
+       [&] {
+         t.Translate({0, 0, 0});
+       }},
+      {"a new parent, world pose kept", [&] { child->SetParent(parent, true); }},
+      {"no parent, local pose kept", [&] { child->SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    const uint64_t before = t.changes();
+    const uint64_t parentBefore = parent->transform().changes();
+    c.apply();
+    EXPECT_GT(t.changes(), before);
+    EXPECT_EQ(parent->transform().changes(), parentBefore) << "a child's write is not its parent's";
+  }
 }
 
 TEST(TransformTest, EulerAnglesRoundTripIncludingTheHalfTurnAboutY) {

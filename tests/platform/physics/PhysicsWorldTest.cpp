@@ -235,6 +235,95 @@ TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
   }
 }
 
+// A static body left alone is passed over by the step until something changes it; every kind of
+// change must still reach Box2D, however long it rested. Far from the fixture's own boxes.
+TEST_F(PhysicsQueries, RestingBodiesStillSeeEveryChange) {
+  BoxCollider2D* shelf = StaticBox("shelf", {20, -0.5f}, {4, 1});  // top at y = 0, from x = 18 to 22
+  Rigidbody2D* crate = Body("crate", {21, 0.5f}, BodyType::Dynamic, 1);
+  Rigidbody2D* lift = Body("lift", {30, 0}, BodyType::Kinematic);
+  physics.SetLayerCollision(0, 5, false);
+  Step(5);  // at rest from here on
+  ASSERT_NEAR(crate->position().y, 0.5f, 0.02f);
+
+  auto shelfTop = [&](float x) {
+    RaycastHit hit = physics.Raycast({x, 100}, {0, -1}, 200, LayerMask::Everything());
+    return hit.hit && hit.collider == shelf ? hit.point.y : -1000.f;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"moved by its transform",
+       [&] {
+         shelf->transform().setPosition({20, 4.5f, 0});
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 5, 1e-3f); }},
+      {"written with the pose it has",
+       [&] {
+         shelf->transform().setPosition({20, 4.5f, 0});
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 5, 1e-3f); }},
+      {"made wider by Refresh",
+       [&] {
+         shelf->size = {8, 1};
+         shelf->Refresh();
+       },
+       [&] { EXPECT_NEAR(shelfTop(23.5f), 5, 1e-3f); }},
+      {"disabled, moved and enabled again",
+       [&] {
+         shelf->setEnabled(false);
+         shelf->transform().setPosition({20, -0.5f, 0});
+         shelf->setEnabled(true);
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 0, 1e-3f); }},
+      {"scaled",
+       [&] {
+         shelf->transform().setLocalScale({1, 3, 1});
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 1, 1e-3f); }},
+      {"scaled and synced before the step",
+       [&] {
+         shelf->transform().setLocalScale({1, 1, 1});
+         physics.SyncTransforms();
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 0, 1e-3f); }},
+      {"scaled back",
+       [&] {
+         shelf->transform().setLocalScale({1, 3, 1});
+       },
+       [&] { EXPECT_NEAR(shelfTop(20), 1, 1e-3f); }},
+      {"a kinematic body teleported",
+       [&] {
+         lift->transform().setPosition({40, 0, 0});
+       },
+       [&] {
+         EXPECT_NEAR(lift->position().x, 40, 1e-4f);
+         EXPECT_NEAR(lift->velocity().x, 0, 1e-4f) << "carried instead of placed";
+       }},
+      {"put on a layer the crate passes through",
+       [&] {
+         crate->setPosition({21, 1.5f});  // on the shelf's top at y = 1
+         crate->setVelocity({0, 0});
+         Step(10);
+         ASSERT_NEAR(crate->position().y, 1.5f, 0.02f);
+         shelf->object().setLayer(5);
+       },
+       [&] {
+         Step(20);
+         EXPECT_LT(crate->position().y, 1) << "the crate still stands on the shelf";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Step(3);  // the shelf rests again
+    c.apply();
+    Step();
+    c.check();
+  }
+}
+
 TEST_F(PhysicsQueries, EdgeChainsAreTwoSided) {
   SceneObject* o = Object("slope", {0, 5}, ground);
   world.BeginBatch();
