@@ -48,7 +48,10 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, int
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows at load time
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // One channel: every sound of the game is mono, and chunks are decoded whole into the device's
+  // format, so a stereo device would hold each sample twice (a minute of music is 10 MB in
+  // stereo). SDL spreads the one channel over the speakers.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     error = std::string("SDL_mixer: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

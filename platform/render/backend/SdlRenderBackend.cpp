@@ -47,8 +47,10 @@ std::array<Vector2, 4> RectCorners(const ScreenRect& r, const DrawOptions& o) {
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
-void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
+void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat) {
   renderer_ = renderer;
+  if (targetFormat == 0)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) targetFormat = SDL_GetWindowPixelFormat(window);
   spriteTextures_.reserve(256);
   prepared_.reserve(512);
   SDL_RendererInfo info;
@@ -59,6 +61,11 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
     if (info.max_texture_width > 0) limit = std::min(limit, info.max_texture_width);
     if (info.max_texture_height > 0) limit = std::min(limit, info.max_texture_height);
     maxTextureSide_ = limit;
+    // Only a format the renderer takes for textures, 32 bits a pixel and without a palette.
+    for (Uint32 i = 0; i < info.num_texture_formats && targetFormat_ == 0; ++i)
+      if (info.texture_formats[i] == targetFormat && SDL_BYTESPERPIXEL(targetFormat) == 4 &&
+          !SDL_ISPIXELFORMAT_INDEXED(targetFormat))
+        targetFormat_ = targetFormat;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -549,17 +556,27 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   Prepared prepared{frame_, 0, {}};
   FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
   bool made = true;
+  const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
   for (Band& b : prepared.bands) {
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
         bytes + static_cast<ptrdiff_t>(b.y0) * copy->pitch + static_cast<ptrdiff_t>(b.x0) * 4, b.x1 - b.x0, b.y1 - b.y0,
         32, copy->pitch, SDL_PIXELFORMAT_RGBA32);
+    // An opaque band drawn unmodulated is kept in the target's format: the software renderer then
+    // copies its rows as they are, where from RGBA it converts every pixel. The pixels drawn are
+    // the same (the conversion is exact for opaque pixels); blended bands stay RGBA, whose blend
+    // is the one every screenshot was made with.
+    if (part && b.opaque && !faded && !(key.flips & kTinted) && targetFormat_ != 0 &&
+        targetFormat_ != SDL_PIXELFORMAT_RGBA32) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(part, targetFormat_, 0);
+      SDL_FreeSurface(part);
+      part = converted;
+    }
     b.texture = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
     if (part) SDL_FreeSurface(part);
     if (!b.texture) {
       made = false;
       break;
     }
-    const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
     SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }

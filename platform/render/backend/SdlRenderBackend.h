@@ -62,8 +62,9 @@ class SdlRenderBackend : public RenderBackend {
  protected:
   SdlRenderBackend() = default;
   // The subclass owns the renderer; textures made here are released by ReleaseTextures, which the
-  // subclass calls before it destroys the renderer.
-  void Attach(SDL_Renderer* renderer);
+  // subclass calls before it destroys the renderer. `targetFormat` is the pixel format the
+  // renderer draws into (an SDL_PixelFormatEnum); 0 asks the renderer's window.
+  void Attach(SDL_Renderer* renderer, uint32_t targetFormat = 0);
   void ReleaseTextures();
   // Subclasses call it when a frame is presented: prepared copies unused for a while go.
   void EndFrame();
@@ -148,6 +149,9 @@ class SdlRenderBackend : public RenderBackend {
   // and mirroring, kept while it is used. Sizes that change every frame (zooms, scale tweens)
   // would pile up copies, hence the byte budget.
   bool software_ = false;
+  // The format of the pixels drawn into: opaque bands are kept in it, so that drawing them is a
+  // plain row copy rather than a conversion of every pixel (0: unknown, bands stay RGBA).
+  uint32_t targetFormat_ = 0;
   bool pendingClear_ = false;
   Color clearColour_;
   int maxTextureSide_ = 4096;
