@@ -1,6 +1,7 @@
 // The software renderer's own path: prepared copies and their budget, see-through margins left
 // undrawn, gradients drawn as filled rows, and textures past what its blitter copes with.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +93,57 @@ TEST(RenderSoftwarePath, SeeThroughRowsAreSkippedAndOpaqueRowsCopied) {
   scene.Draw();
   EXPECT_EQ(scene.backend->lastFramePixels().copied, 0u);
   EXPECT_EQ(scene.backend->lastFramePixels().blended, 36u * 18u);
+}
+
+TEST(RenderSoftwarePath, CopiesDrawnRowByRowBlendAsSdlBlendsATexture) {
+  // Every opacity in every colour, drawn at its own size over several backgrounds: the pixels
+  // must be the ones SDL's own blit of the same image gives.
+  const fs::path folder = test::FreshTempDir("software-path-blend");
+  const fs::path png = folder / "ramp.png";
+  SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 256, 6, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(ramp);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 256; ++x)
+      static_cast<uint32_t*>(ramp->pixels)[y * 256 + x] =
+          SDL_MapRGBA(ramp->format, static_cast<Uint8>(x * 7 + y * 40), static_cast<Uint8>(255 - x),
+                      static_cast<Uint8>(y * 51), static_cast<Uint8>((x + y * 97) % 256));
+  ASSERT_EQ(IMG_SavePNG(ramp, png.string().c_str()), 0) << SDL_GetError();
+  for (Color background : {Color::Black(), Color::White(), Color{0.9f, 0.3f, 0.1f, 1}, Color{0.2f, 0.6f, 0.45f, 1}}) {
+    test::RenderScene scene;
+    scene.camera->backgroundColor = background;
+    auto* r = scene.world.CreateObject("ramp")->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(png.string(), {18});  // 18 px a unit: drawn at 256x6
+    const PixelBuffer& drawn = scene.Draw();
+    EXPECT_GT(scene.backend->lastFramePixels().blended, 0u);
+    // SDL itself: the copy made as the back end makes it (the image blitted onto clear pixels),
+    // blitted blended at the same place over the same colour.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(expected);
+    SDL_FillRect(expected, nullptr,
+                 SDL_MapRGBA(expected->format, Color::ToByte(background.r), Color::ToByte(background.g),
+                             Color::ToByte(background.b), 255));
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, 256, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(copy);
+    SDL_SetSurfaceBlendMode(ramp, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(ramp, nullptr, copy, nullptr);
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{32, 87, 256, 6};
+    SDL_BlitSurface(copy, nullptr, expected, &at);
+    SDL_FreeSurface(copy);
+    SDL_Surface* bytes = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(bytes);
+    int differing = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 320 * 4; ++x)
+        if (drawn.bytes[static_cast<size_t>(y * 320 * 4 + x)] !=
+            static_cast<uint8_t*>(bytes->pixels)[y * bytes->pitch + x])
+          ++differing;
+    EXPECT_EQ(differing, 0) << background.r;
+    SDL_FreeSurface(bytes);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(ramp);
+  fs::remove_all(folder);
 }
 
 TEST(RenderSoftwarePath, AHeldTintIsBakedIntoACopyThatDrawsTheSame) {
