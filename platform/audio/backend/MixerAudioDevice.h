@@ -2,7 +2,8 @@
 // The sound-card back end on SDL2_mixer. Every voice is a decoded chunk on its own mixer
 // channel, music included: several sources then play at once with their own gain, and a muted
 // voice keeps running at gain zero (SDL_mixer's single music stream allows neither). The cost is
-// memory: a 30-second track decodes to about 5 MB. One device can be open at a time, because
+// memory: a 30-second track decodes to about 2.6 MB (the device is mono, as every sound of the
+// game is). One device can be open at a time, because
 // SDL_mixer's channels are process-wide.
 #include <memory>
 #include <string>

@@ -621,15 +621,23 @@ SDL_Surface* SdlRenderBackend::TargetPixels() {
   return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
+size_t SdlRenderBackend::PreparedBudget() const {
+  // Two screens' worth: what a frame draws, with room for what it drew a moment ago.
+  if (budgetBytes_ != 0) return budgetBytes_;
+  const size_t screen = static_cast<size_t>(std::max(width(), 0)) * static_cast<size_t>(std::max(height(), 0)) * 4;
+  return std::max(size_t{4} << 20, 2 * screen);
+}
+
 bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
-  // The opaque pixels in the target's format, read from a converted copy.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(copy), targetFormat_, 0);
-  if (!converted) return false;
   const int w = copy->w, h = copy->h;
-  if (w > 0xFFFF) {
-    SDL_FreeSurface(converted);
-    return false;
-  }
+  if (w > 0xFFFF) return false;
+  // An opaque RGBA pixel in the target's format: every channel is a byte there.
+  const int rs = redShift_, gs = greenShift_, bs = blueShift_, as = alphaShift_;
+  auto native = [&](uint32_t rgba) {
+    const auto* c = reinterpret_cast<const uint8_t*>(&rgba);
+    return static_cast<uint32_t>(c[0]) << rs | static_cast<uint32_t>(c[1]) << gs | static_cast<uint32_t>(c[2]) << bs |
+           (as >= 0 ? 0xFFu << as : 0u);
+  };
   size_t shown = 0, runCount = 0;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
@@ -640,8 +648,6 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
     for (int y = 0; y < h; ++y) {
       const auto* rgba = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
                                                            static_cast<ptrdiff_t>(y) * copy->pitch);
-      const auto* native = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(converted->pixels) +
-                                                             static_cast<ptrdiff_t>(y) * converted->pitch);
       if (pass == 1) out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
       int x = 0;
       while (x < w) {
@@ -663,15 +669,16 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
         } else {
           out.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque,
                               static_cast<uint32_t>(out.pixels.size())});
-          const uint32_t* from = opaque ? native : rgba;
-          out.pixels.insert(out.pixels.end(), from + x, from + end);
+          if (opaque)
+            for (int i = x; i < end; ++i) out.pixels.push_back(native(rgba[i]));
+          else
+            out.pixels.insert(out.pixels.end(), rgba + x, rgba + end);
         }
         x = end;
       }
     }
   }
   out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
-  SDL_FreeSurface(converted);
   return true;
 }
 
@@ -773,15 +780,20 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
 }
 
 void SdlRenderBackend::EndFrame() {
-  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second (a
+  // zoom that comes back within them makes no new ones).
   constexpr uint64_t kKeepFrames = 120;
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
-  if (frame_ % 60 == 0)
-    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, budgetBytes_);
-  else if (preparedBytes_ > budgetBytes_)
-    EvictPrepared(0, budgetBytes_);
+  // Raster pixels nothing was made from for a second go (they come back from the SVG, or from
+  // the disk cache in a window, when a new size or a texture needs them).
+  constexpr uint64_t kKeepPixelFrames = 60;
+  if (frame_ % 60 == 0) {
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
+    ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
+  } else if (preparedBytes_ > PreparedBudget())
+    EvictPrepared(0, PreparedBudget());
 }
 
 SdlRenderBackend::PreparedKey SdlRenderBackend::HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour) {
@@ -822,6 +834,22 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
   if (software_ && upright && sprite.image())
     if (auto it = gradients_.find(sprite.image()); it != gradients_.end() && !it->second.image.expired())
       knownFill = &rowFills_[it->second.raster];
+  // A large vector image not drawn before may be a gradient the disk cache holds: told from its
+  // rows as they are read, it is never held whole (a sky a few screens large).
+  if (software_ && upright && !knownFill && sprite.image() && sprite.image()->isVector()) {
+    SpriteImage& image = *sprite.image();
+    const float scale =
+        std::max(width / static_cast<float>(image.width()), height / static_cast<float>(image.height()));
+    constexpr float kLargePixels = 1 << 20;
+    if (static_cast<float>(image.width()) * static_cast<float>(image.height()) * scale * scale >= kLargePixels) {
+      std::vector<uint32_t> rows;
+      if (const SpriteImage::Raster* gradient = image.UniformRowsFor(scale, maxTextureSide_, rows)) {
+        rowFills_[gradient->id] = RowFill{true, std::move(rows)};
+        gradients_.insert_or_assign(&image, Gradient{image.weak_from_this(), gradient->id});
+        knownFill = &rowFills_[gradient->id];
+      }
+    }
+  }
   const SpriteImage::Raster* raster = knownFill ? nullptr : SpriteRaster(sprite, width, height);
   if (!raster && !knownFill) {
     DrawPlaceholder(c);
@@ -862,7 +890,7 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
     // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
     // from the raster instead.
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
+    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= PreparedBudget() / 2)
       if (const Prepared* prepared = PreparedCopy(*sprite.image(), *raster, key)) {
         DrawPrepared(*prepared, left, top, drawColour);
         return true;
@@ -919,7 +947,7 @@ bool SdlRenderBackend::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& 
   key.slice = {static_cast<uint16_t>(px(cl, width)), static_cast<uint16_t>(px(ct, height)),
                static_cast<uint16_t>(px(cr, width)), static_cast<uint16_t>(px(cb, height))};
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (software_ && width <= maxTextureSide_ && height <= maxTextureSide_ && bytes <= budgetBytes_ / 2) {
+  if (software_ && width <= maxTextureSide_ && height <= maxTextureSide_ && bytes <= PreparedBudget() / 2) {
     // One copy of the whole plate at its size, drawn 1:1 (nine stretches a frame are slow here).
     if (m.r != 255 || m.g != 255 || m.b != 255) key.flips |= kTinted;
     if (m.a != 255) key.flips |= kFaded;

@@ -46,8 +46,10 @@ class SdlRenderBackend : public RenderBackend {
   size_t preparedBytes() const { return preparedBytes_; }
   // Prepared copies made so far, evictions included (a camera sweep that repeats adds none).
   uint64_t preparedMade() const { return preparedMade_; }
-  // The byte budget of the prepared copies: beyond it the least recently used go first.
+  // The byte budget of the prepared copies: beyond it the least recently used go first. 0, the
+  // default, is two screens' worth (at least 4 MB).
   void setPreparedBudget(size_t bytes) { budgetBytes_ = bytes; }
+  size_t PreparedBudget() const;
   // The largest texture side this back end makes: the renderer's own limit, or for the software
   // renderer one its blitter copes with.
   int maxTextureSide() const { return maxTextureSide_; }
@@ -186,7 +188,7 @@ class SdlRenderBackend : public RenderBackend {
   int maxTextureSide_ = 4096;
   uint64_t frame_ = 0;
   size_t preparedBytes_ = 0;
-  size_t budgetBytes_ = size_t{12} << 20;
+  size_t budgetBytes_ = 0;
   uint64_t preparedMade_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id

@@ -295,6 +295,45 @@ const SpriteImage::Raster* SpriteImage::RasterFor(float scale, int maxSide) {
   return Rasterize(bucket);
 }
 
+const SpriteImage::Raster* SpriteImage::UniformRowsFor(float scale, int maxSide, std::vector<uint32_t>& rows) {
+  std::lock_guard lock(mutex_);
+  if (svg_.empty()) return nullptr;
+  const int cap = std::clamp(maxSide, 1, kMaxRasterSide);
+  int bucket = BucketFor(scale);
+  while (bucket > kMinBucket && std::max(width_, height_) * BucketScale(bucket) > static_cast<float>(cap)) --bucket;
+  for (auto& r : rasters_)
+    if (r->bucket == bucket) return nullptr;
+  std::string path;
+  {
+    std::lock_guard cacheLock(gCacheMutex);
+    if (CacheFolder().empty()) return nullptr;
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * BucketScale(bucket))));
+    path = CachePath(CacheFolder(), svgHash_, bucket == 0 ? 0 : width);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  CacheHeader header{};
+  bool uniform = std::fread(&header, sizeof header, 1, f) == 1 && std::memcmp(header.magic, kCacheMagic, 8) == 0 &&
+                 header.hash == svgHash_ && header.width > 0 && header.height > 0 && header.width <= 4096 &&
+                 header.height <= 4096;
+  std::vector<uint32_t> row(uniform ? static_cast<size_t>(header.width) : 0);
+  rows.clear();
+  for (int y = 0; uniform && y < header.height; ++y) {
+    uniform = std::fread(row.data(), 4, row.size(), f) == row.size() &&
+              std::all_of(row.begin(), row.end(), [&](uint32_t p) { return p == row[0]; });
+    if (uniform) rows.push_back(row[0]);
+  }
+  std::fclose(f);
+  if (!uniform) return nullptr;
+  auto raster = std::make_unique<Raster>();
+  raster->id = gNextRasterId++;
+  raster->bucket = bucket;
+  raster->width = header.width;
+  raster->height = header.height;
+  rasters_.push_back(std::move(raster));
+  return rasters_.back().get();
+}
+
 void SpriteImage::FlushDiskCache() {
   std::vector<std::thread> writes;
   {

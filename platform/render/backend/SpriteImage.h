@@ -47,6 +47,13 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   const Raster* RasterFor(float scale, int maxSide = 4096);
   std::string lastError() const;
 
+  // For a vector image whose raster at `scale` (as RasterFor picks it) is not made yet but is in
+  // the disk cache: whether every row of it is one colour (a sky gradient), read a row at a time,
+  // so that a gradient larger than the screen is never held whole. When it is, `rows` gets the
+  // colours (RGBA bytes) and the raster is made without pixels (Pixels renders them if ever
+  // asked). nullptr in every other case: RasterFor then makes the raster as usual.
+  const Raster* UniformRowsFor(float scale, int maxSide, std::vector<uint32_t>& rows);
+
   // The raster's pixels, rendered again if they were released; nullptr when that fails.
   SDL_Surface* Pixels(const Raster& raster);
   // Frees a vector image's raster pixels (a bitmap keeps its only copy). The raster stays.

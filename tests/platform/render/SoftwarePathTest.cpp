@@ -197,6 +197,33 @@ TEST(RenderSoftwarePath, AVerticalGradientIsFilledRowsAtAnySize) {
   }
 }
 
+TEST(RenderSpriteDiskCache, AGradientInTheCacheIsFilledFromItsRowsWithoutBeingHeldWhole) {
+  // A sky larger than the screen: the second run reads its rows from the cache one at a time and
+  // draws the same pixels, with no raster made in memory.
+  const fs::path cache = test::FreshTempDir("sprite-cache-gradient");
+  SpriteImage::SetDiskCache(cache.string());
+  SvgFile file("sky.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+    <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="64">
+    <stop offset="0%" stop-color="#ff8000"/><stop offset="100%" stop-color="#2040ff"/></linearGradient></defs>
+    <rect width="64" height="64" fill="url(#g)"/></svg>)svg");
+  auto draw = [&] {
+    test::RenderScene scene(1280, 720);
+    auto* r = scene.world.CreateObject("sky")->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(file.path.string(), {1.f});  // 64 units: far past the screen
+    PixelBuffer pixels = scene.Draw();
+    EXPECT_EQ(scene.backend->preparedTextureCount(), 0u);
+    return pixels;
+  };
+  const PixelBuffer first = draw();
+  SpriteImage::FlushDiskCache();
+  const uint64_t before = SpriteImage::Rasterizations();
+  const PixelBuffer second = draw();
+  EXPECT_EQ(SpriteImage::Rasterizations(), before);
+  EXPECT_TRUE(first.bytes == second.bytes);
+  SpriteImage::SetDiskCache("");
+  fs::remove_all(cache);
+}
+
 TEST(RenderSoftwarePath, AZoomSweepMakesNoNewCopiesOnceSweptAndTheBudgetHolds) {
   test::RenderScene scene(640, 360);
   for (int i = 0; i < 6; ++i)
