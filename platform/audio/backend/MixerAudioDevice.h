@@ -1,10 +1,11 @@
 #pragma once
-// The sound-card back end on SDL2_mixer. Every voice is a decoded chunk on its own mixer
-// channel, music included: several sources then play at once with their own gain, and a muted
-// voice keeps running at gain zero (SDL_mixer's single music stream allows neither). The cost is
-// memory: a 30-second track decodes to about 2.6 MB (the device is mono, as every sound of the
-// game is). One device can be open at a time, because
-// SDL_mixer's channels are process-wide.
+// The sound-card back end on SDL2_mixer. Effects (WAV) are chunks decoded once, each voice on its
+// own mixer channel, so any number overlap with their own gain. Music (OGG) streams through
+// SDL_mixer's one music stream, decoded as it plays: a 30-second track held decoded would be about
+// 2.6 MB, its file is a tenth of that. The stream plays one track at a time; a track started while
+// another streams (a sting over the music) is decoded whole and takes a channel, so nothing is
+// refused. A muted voice, streamed or not, runs on at gain zero. One device can be open at a time,
+// because SDL_mixer's channels and stream are process-wide.
 #include <memory>
 #include <string>
 

@@ -69,6 +69,51 @@ TEST(MixerAudioDevice, DecodesTheShippedClipsAndPlaysThem) {
   EXPECT_EQ(audio.playingVoices(), 0);
 }
 
+// Music streams and effects are chunks; a second track over the first still plays, a pause holds
+// the streamed track where it is, and a muted one runs on.
+TEST(MixerAudioDevice, TracksStreamOverlapAndHoldThroughAPause) {
+  std::string error;
+  auto mixer = OpenMixer(error);
+  if (!mixer) GTEST_SKIP() << "no audio device: " << error;
+  bv::Log log;
+  bv::Audio audio(std::move(mixer), log);
+  bv::World world(log);
+  world.AddSystem(&audio);
+  auto* music = world.CreateObject("music")->AddComponent<bv::AudioSource>();
+  auto* sting = world.CreateObject("sting")->AddComponent<bv::AudioSource>();
+  music->setClip(bv::AudioClip(kContent, "audio/music_game.ogg"));
+  music->setLoop(true);
+  music->Play();
+  sting->setClip(bv::AudioClip(kContent, "audio/music_win.ogg"));
+  sting->Play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(sting->isPlaying());
+  EXPECT_EQ(audio.playingVoices(), 2);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  audio.SetPaused(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the mix in flight drains
+  const float held = music->time();
+  EXPECT_GT(held, 0.1f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NEAR(music->time(), held, 0.03f);
+  EXPECT_TRUE(music->isPlaying());
+  audio.SetPaused(false);
+  music->setMute(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GT(music->time(), held + 0.1f);  // muted, still running
+
+  // The stream is free again once its track stops: the next track takes it.
+  music->Stop();
+  sting->Stop();
+  music->setMute(false);
+  music->setClip(bv::AudioClip(kContent, "audio/music_lose.ogg"));
+  music->setLoop(false);
+  music->Play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(audio.playingVoices(), 1);
+}
+
 TEST(MixerAudioDevice, OnlyOneOpensAtATime) {
   std::string error;
   auto first = OpenMixer(error);
