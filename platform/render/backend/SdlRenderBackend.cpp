@@ -883,8 +883,16 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
       DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
+    // The copy's size comes from the sprite's size, not from its snapped edges: as a sprite moves,
+    // edges snapped one by one span a pixel more or less (a hill 1134.4 pixels wide spans 1134 or
+    // 1135), and each span would be a copy of its own. The copy takes the wider span, so it always
+    // reaches the snapped edges (no seam); where they snap to the narrower one it overlaps its
+    // right or bottom neighbour by a pixel. A size within the slack of whole pixels stays whole.
+    const float spanX = std::fabs(c[1].x - c[0].x), spanY = std::fabs(c[3].y - c[0].y);
+    const int copyWidth = std::max(right - left, static_cast<int>(std::ceil(spanX - kSlack)));
+    const int copyHeight = std::max(bottom - top, static_cast<int>(std::ceil(spanY - kSlack)));
     const uint32_t mirrored = (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u);
-    PreparedKey key{raster->id, right - left, bottom - top, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
+    PreparedKey key{raster->id, copyWidth, copyHeight, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
     Color drawColour = color;
     key = HeldTintKey(key, color, drawColour);
     // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled

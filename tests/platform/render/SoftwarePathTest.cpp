@@ -224,6 +224,23 @@ TEST(RenderSpriteDiskCache, AGradientInTheCacheIsFilledFromItsRowsWithoutBeingHe
   fs::remove_all(cache);
 }
 
+TEST(RenderSoftwarePath, TouchingTilesShareOneCopyAndLeaveNoSeamAsTheCameraPans) {
+  test::RenderScene scene(640, 360);
+  scene.camera->orthographicSize = 5.3f;  // a tile is 67.9 pixels: its snapped edges span 67 or 68
+  for (int i = 0; i < 6; ++i)
+    scene.AddSprite("tile" + std::to_string(i), "sprites/test/halves.svg", {-5.f + 2.f * i, 0, 0});
+  for (int f = 0; f < 24; ++f) {
+    scene.cameraObject->transform().setPosition({0.013f * static_cast<float>(f * f), 0.021f * f, -10});
+    scene.Draw();
+    const Vector3 from = scene.camera->WorldToScreenPoint({-6, 0, 0}), to = scene.camera->WorldToScreenPoint({6, 0, 0});
+    int seams = 0;
+    for (int x = static_cast<int>(from.x) + 1; x < static_cast<int>(to.x) - 1; ++x)
+      if (scene.pixels.At(x, static_cast<int>(from.y)) == test::kBlack) ++seams;
+    ASSERT_EQ(seams, 0) << "frame " << f;
+  }
+  EXPECT_EQ(scene.backend->preparedMade(), 1u);
+}
+
 TEST(RenderSoftwarePath, AZoomSweepMakesNoNewCopiesOnceSweptAndTheBudgetHolds) {
   test::RenderScene scene(640, 360);
   for (int i = 0; i < 6; ++i)
