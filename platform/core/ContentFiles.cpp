@@ -1,8 +1,14 @@
 #include "platform/core/ContentFiles.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/ContentPath.h"
 
@@ -48,6 +54,54 @@ ContentFiles::ReadResult ContentFiles::Read(const std::string& file, std::string
     return ReadResult::Refused;
   }
   return read(std::string(PackagedName(file)), bytes, error, maxBytes);
+}
+
+ContentFiles::Mapped::~Mapped() { reset(); }
+
+ContentFiles::Mapped::Mapped(Mapped&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      mapSize_(std::exchange(other.mapSize_, 0)),
+      read_(std::move(other.read_)) {}
+
+ContentFiles::Mapped& ContentFiles::Mapped::operator=(Mapped&& other) noexcept {
+  if (this != &other) {
+    reset();
+    map_ = std::exchange(other.map_, nullptr);
+    mapSize_ = std::exchange(other.mapSize_, 0);
+    read_ = std::move(other.read_);
+  }
+  return *this;
+}
+
+void ContentFiles::Mapped::reset() {
+  if (map_) ::munmap(map_, mapSize_);
+  map_ = nullptr;
+  mapSize_ = 0;
+  read_.clear();
+  read_.shrink_to_fit();
+}
+
+ContentFiles::ReadResult ContentFiles::Map(const std::string& file, Mapped& bytes, std::string& error,
+                                           size_t maxBytes) {
+  bytes.reset();
+  if (!IsPackaged(file)) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<unsigned long long>(st.st_size) <= maxBytes) {
+      void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      ::close(fd);
+      if (map != MAP_FAILED) {
+        bytes.map_ = map;
+        bytes.mapSize_ = static_cast<size_t>(st.st_size);
+        return ReadResult::Ok;
+      }
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
+    // Missing, refused, empty or not mappable: the read says which, in its words.
+  }
+  return Read(file, bytes.read_, error, maxBytes);
 }
 
 bool ContentFiles::IsFile(const std::string& file) {

@@ -42,6 +42,33 @@ class ContentFiles {
   // Missing: no such file. Refused: not a regular file, larger than maxBytes, or unreadable.
   static ReadResult Read(const std::string& file, std::string& bytes, std::string& error,
                          size_t maxBytes = JsonInput::kMaxFileBytes);
+  // A file's bytes, read-only, for as long as the object lives. From a folder root the file is
+  // mapped, so only the pages a reader touches are resident (a font's glyph tables are megabytes;
+  // a game's text touches a few of them); from a package it is read whole. Trap: a mapped file
+  // truncated by another program while mapped faults on access, so map only files that are
+  // installed, not written (fonts, not saves).
+  class Mapped {
+   public:
+    Mapped() = default;
+    ~Mapped();
+    Mapped(Mapped&& other) noexcept;
+    Mapped& operator=(Mapped&& other) noexcept;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    const char* data() const { return map_ ? static_cast<const char*>(map_) : read_.data(); }
+    size_t size() const { return map_ ? mapSize_ : read_.size(); }
+    bool empty() const { return size() == 0; }
+    void reset();
+
+   private:
+    friend class ContentFiles;
+    void* map_ = nullptr;
+    size_t mapSize_ = 0;
+    std::string read_;
+  };
+  // As Read, into a mapping; a folder file that cannot be mapped is read instead.
+  static ReadResult Map(const std::string& file, Mapped& bytes, std::string& error,
+                        size_t maxBytes = JsonInput::kMaxFileBytes);
   static bool IsFile(const std::string& file);
   // Names of the regular files in a folder, unsorted. A package cannot be listed: always empty
   // there, so whatever ships in one is named by a file (scenes/build.json).

@@ -92,20 +92,27 @@ first() {
 }
 
 echo "label cpu% peak_rss_MB allocs/frame first_frame_ms"
+# fresh_save: an empty save folder. Replays start from one: a save left by the run before (the
+# level won, coins banked) changes what the next run shows and does.
+fresh_save() { rm -rf "$work/save" && mkdir -p "$work/save"; }
+
 for r in $(seq "$rounds"); do
-  rm -rf "$work/save" && mkdir -p "$work/save"
+  fresh_save
   measure game replay -- "$build/brenvolt" --content "$content" --scene Game --level "$level" --input "$replay" --save-dir "$work/save"
-  [ -n "${BASE:-}" ] && measure before replay -- "$BASE/brenvolt" --content "$content" --scene Game --level "$level" \
-    --input "$replay" --save-dir "$work/save"
+  [ -n "${BASE:-}" ] && fresh_save && measure before replay -- "$BASE/brenvolt" --content "$content" --scene Game \
+    --level "$level" --input "$replay" --save-dir "$work/save"
   [ -n "$peer" ] && measure peer peer -- "$peer" --renderer sdl -w -g 1280x720 --disable-sound --disable-music "$peerLevel"
   measure floor none -- "$floor" $((warm + meas + 2))
   # Home from a cold sprite cache (an empty one), then warm (the same cache again); BASE the same
   # with a cache of its own.
   rm -rf "$work/cache" "$work/base-cache" && mkdir -p "$work/cache" "$work/base-cache"
+  fresh_save
   XDG_CACHE_HOME=$work/cache first home-cold -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
-  [ -n "${BASE:-}" ] && XDG_CACHE_HOME=$work/base-cache first before-home-cold -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  [ -n "${BASE:-}" ] && fresh_save && XDG_CACHE_HOME=$work/base-cache first before-home-cold -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
+  fresh_save
   XDG_CACHE_HOME=$work/cache first home-warm -- "$build/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
   if [ -n "${BASE:-}" ]; then
+    fresh_save
     XDG_CACHE_HOME=$work/base-cache first before-home-warm -- "$BASE/brenvolt" --content "$content" --scene Home --seconds 0.5 --save-dir "$work/save"
   fi
 done

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -23,30 +21,33 @@ int Gain(float volume, bool muted) {
 }
 }  // namespace
 
+// Voice ids carry their channel in the low byte; channels stop at 254, so 255 is the music stream.
+constexpr int kMusicChannel = 0xFF;
+
 struct MixerAudioDevice::State {
   struct Clip {
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;  // for a streamed clip, made only when it must overlap the stream
+    // A streamed clip keeps its compressed file: the music stream decodes from it as it plays.
+    std::string encoded;
+    bool streamed = false;
     float length = 0;
-    // A compressed file (music) decodes on a thread of its own: a second of Vorbis costs a few
-    // milliseconds, and the menu's first frame should not wait for its track.
-    std::future<Mix_Chunk*> decoding;
   };
   struct Channel {
     VoiceId id = kNoVoice;
     ClipId clip = kNoClip;
     bool loop = false;
-    bool waiting = false;  // started before its clip finished decoding: plays once it has
     Uint64 started = 0;
   };
-  // Takes a finished decode; `wait` blocks for one still running.
-  void Settle(Clip& clip, bool wait) {
-    if (!clip.decoding.valid()) return;
-    if (!wait && clip.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    clip.chunk = clip.decoding.get();
-    clip.length = clip.chunk && bytesPerSecond > 0 ? static_cast<float>(clip.chunk->alen) / bytesPerSecond : 0.f;
-  }
   std::vector<Clip> clips;
   std::vector<Channel> channels;
+  Channel music;                // the one voice on the music stream
+  Mix_Music* stream = nullptr;  // what the music stream plays; reads Clip::encoded
+  int musicGain = MIX_MAX_VOLUME;
+
+  Channel& Slot(int channel) { return channel == kMusicChannel ? music : channels[static_cast<size_t>(channel)]; }
+  const Channel& Slot(int channel) const {
+    return channel == kMusicChannel ? music : channels[static_cast<size_t>(channel)];
+  }
   int bytesPerSecond = 0;
   uint32_t nextSerial = 1;
 };
@@ -61,14 +62,17 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, int
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows at load time
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // One channel: every sound of the game is mono, and chunks are decoded whole into the device's
+  // format, so a stereo device would hold each sample twice (a minute of music is 10 MB in
+  // stereo). SDL spreads the one channel over the speakers.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     error = std::string("SDL_mixer: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  const int count = std::clamp(voices, 1, 255);
+  const int count = std::clamp(voices, 1, kMusicChannel - 1);
   Mix_AllocateChannels(count);
   state->channels.resize(static_cast<size_t>(count));
   int frequency = 0, channels = 0;
@@ -83,42 +87,43 @@ MixerAudioDevice::MixerAudioDevice(std::unique_ptr<State> state) : state_(std::m
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
-  for (auto& c : state_->clips) {
-    state_->Settle(c, true);
-    Mix_FreeChunk(c.chunk);
-  }
+  Mix_HaltMusic();
+  if (state_->stream) Mix_FreeMusic(state_->stream);
+  for (auto& c : state_->clips) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
 
+namespace {
+Mix_Music* OpenStream(const std::string& encoded) {
+  return Mix_LoadMUS_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1);
+}
+}  // namespace
+
 ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
-  auto bytes = std::make_shared<std::string>();
-  std::string why;
-  if (ContentFiles::Read(file, *bytes, why) != ContentFiles::ReadResult::Ok) {
+  std::string bytes, why;
+  if (ContentFiles::Read(file, bytes, why) != ContentFiles::ReadResult::Ok) {
     error = "cannot open " + file + " (" + why + ")";
     return kNoClip;
   }
-  auto rw = [&bytes] { return SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())); };
   State::Clip clip;
-  if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
-    // Opening the stream reads its headers: a file that does not decode is refused here, as a
-    // whole decode would refuse it; the samples follow in the background.
-    Mix_Music* probe = Mix_LoadMUS_RW(rw(), 1);
+  // Compressed files are the game's music: a track decoded whole is megabytes, its file a tenth of
+  // that, so it streams. Uncompressed ones are short effects, decoded once to play on any channel.
+  if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) {
+    Mix_Music* probe = OpenStream(bytes);
     if (!probe) {
       error = Mix_GetError();
       return kNoClip;
     }
+    clip.length = static_cast<float>(std::max(Mix_MusicDuration(probe), 0.0));
     Mix_FreeMusic(probe);
-    clip.decoding = std::async(std::launch::async, [bytes] {
-      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-      SDL_TLSCleanup();  // SDL's per-thread state (its error text), which a thread it did not start keeps
-      return chunk;
-    });
+    clip.encoded = std::move(bytes);
+    clip.streamed = true;
   } else {
     // The chunk is decoded whole, so the bytes need not outlive this call.
-    clip.chunk = Mix_LoadWAV_RW(rw(), 1);
+    clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!clip.chunk) {
       error = Mix_GetError();
       return kNoClip;
@@ -130,26 +135,7 @@ ClipId MixerAudioDevice::LoadClip(const std::string& file, std::string& error) {
 }
 
 float MixerAudioDevice::ClipLength(ClipId clip) const {
-  if (clip < 0 || clip >= static_cast<ClipId>(state_->clips.size())) return 0.f;
-  state_->Settle(state_->clips[clip], true);
-  return state_->clips[clip].length;
-}
-
-void MixerAudioDevice::Advance(double) {
-  for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
-    State::Channel& c = state_->channels[channel];
-    if (!c.waiting) continue;
-    State::Clip& clip = state_->clips[c.clip];
-    state_->Settle(clip, false);
-    if (clip.decoding.valid()) continue;  // still decoding
-    c.waiting = false;
-    // The gain is already set on the channel. A clip that failed to decode ends the voice.
-    if (!clip.chunk || Mix_PlayChannel(channel, clip.chunk, c.loop ? -1 : 0) != channel) {
-      c.id = kNoVoice;
-      continue;
-    }
-    c.started = SDL_GetPerformanceCounter();
-  }
+  return clip >= 0 && clip < static_cast<ClipId>(state_->clips.size()) ? state_->clips[clip].length : 0.f;
 }
 
 int MixerAudioDevice::maxVoices() const { return static_cast<int>(state_->channels.size()); }
@@ -157,8 +143,9 @@ int MixerAudioDevice::maxVoices() const { return static_cast<int>(state_->channe
 int MixerAudioDevice::Channel(VoiceId voice) const {
   if (voice == kNoVoice) return -1;
   const int channel = static_cast<int>(voice & 0xFF);
+  if (channel == kMusicChannel) return state_->music.id == voice && Mix_PlayingMusic() ? channel : -1;
   if (channel >= static_cast<int>(state_->channels.size()) || state_->channels[channel].id != voice) return -1;
-  return state_->channels[channel].waiting || Mix_Playing(channel) ? channel : -1;
+  return Mix_Playing(channel) ? channel : -1;
 }
 
 VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
@@ -167,54 +154,82 @@ VoiceId MixerAudioDevice::Start(const VoiceRequest& request) {
             "a clip id this device never made");
   if (request.clip < 0 || request.clip >= static_cast<ClipId>(state_->clips.size())) return kNoVoice;
   State::Clip& clip = state_->clips[request.clip];
-  state_->Settle(clip, false);
-  const bool waiting = clip.decoding.valid();
-  if (!waiting && !clip.chunk) return kNoVoice;  // decoded in the background and failed
-  for (int channel = 0; channel < static_cast<int>(state_->channels.size()); ++channel) {
-    if (state_->channels[channel].waiting || Mix_Playing(channel)) continue;
+  int channel = -1;
+  if (clip.streamed && !Mix_PlayingMusic()) {
+    if (state_->stream) Mix_FreeMusic(state_->stream);
+    state_->stream = OpenStream(clip.encoded);
+    if (!state_->stream) return kNoVoice;
     // Gain first, so a muted voice never lets its first samples through.
-    Mix_Volume(channel, Gain(request.volume, request.muted));
-    if (!waiting && Mix_PlayChannel(channel, clip.chunk, request.loop ? -1 : 0) != channel) return kNoVoice;
-    State::Channel& c = state_->channels[channel];
-    c.waiting = waiting;
-    c.id = (state_->nextSerial++ << 8) | static_cast<VoiceId>(channel);
-    if (state_->nextSerial >= (1u << 24)) state_->nextSerial = 1;
-    c.clip = request.clip;
-    c.loop = request.loop;
-    c.started = SDL_GetPerformanceCounter();
-    return c.id;
+    state_->musicGain = Gain(request.volume, request.muted);
+    Mix_VolumeMusic(state_->musicGain);
+    if (Mix_PlayMusic(state_->stream, request.loop ? -1 : 0) != 0) return kNoVoice;
+    channel = kMusicChannel;
+  } else {
+    // A second track while one streams (a sting over the music) decodes whole, once.
+    if (!clip.chunk)
+      clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.encoded.data(), static_cast<int>(clip.encoded.size())), 1);
+    if (!clip.chunk) return kNoVoice;
+    for (int c = 0; c < static_cast<int>(state_->channels.size()) && channel < 0; ++c) {
+      if (Mix_Playing(c)) continue;
+      Mix_Volume(c, Gain(request.volume, request.muted));
+      if (Mix_PlayChannel(c, clip.chunk, request.loop ? -1 : 0) != c) return kNoVoice;
+      channel = c;
+    }
+    if (channel < 0) return kNoVoice;
   }
-  return kNoVoice;
+  State::Channel& c = state_->Slot(channel);
+  c.id = (state_->nextSerial++ << 8) | static_cast<VoiceId>(channel);
+  if (state_->nextSerial >= (1u << 24)) state_->nextSerial = 1;
+  c.clip = request.clip;
+  c.loop = request.loop;
+  c.started = SDL_GetPerformanceCounter();
+  return c.id;
 }
 
 void MixerAudioDevice::SetPaused(bool paused) {
-  if (paused)
+  if (paused) {
     Mix_Pause(-1);
-  else
+    Mix_PauseMusic();
+  } else {
     Mix_Resume(-1);
-}
-
-void MixerAudioDevice::Stop(VoiceId voice) {
-  if (int channel = Channel(voice); channel >= 0) {
-    Mix_HaltChannel(channel);
-    state_->channels[channel].id = kNoVoice;
-    state_->channels[channel].waiting = false;
+    Mix_ResumeMusic();
   }
 }
 
+void MixerAudioDevice::Stop(VoiceId voice) {
+  const int channel = Channel(voice);
+  if (channel < 0) return;
+  if (channel == kMusicChannel)
+    Mix_HaltMusic();
+  else
+    Mix_HaltChannel(channel);
+  state_->Slot(channel).id = kNoVoice;
+}
+
 void MixerAudioDevice::SetGain(VoiceId voice, float volume, bool muted) {
-  if (int channel = Channel(voice); channel >= 0) Mix_Volume(channel, Gain(volume, muted));
+  const int channel = Channel(voice);
+  if (channel < 0) return;
+  if (channel != kMusicChannel) {
+    Mix_Volume(channel, Gain(volume, muted));
+  } else if (const int gain = Gain(volume, muted); gain != state_->musicGain) {
+    state_->musicGain = gain;
+    Mix_VolumeMusic(gain);
+  }
 }
 
 bool MixerAudioDevice::IsPlaying(VoiceId voice) const { return Channel(voice) >= 0; }
 
-// SDL_mixer reports no position for chunks; the card plays in real time, so the clock does.
+// SDL_mixer reports no position for chunks; the card plays in real time, so the clock does. The
+// stream knows where its decoder is (a looping track starts again from zero).
 float MixerAudioDevice::Position(VoiceId voice) const {
   const int channel = Channel(voice);
   if (channel < 0) return 0;
-  const State::Channel& c = state_->channels[channel];
-  if (c.waiting) return 0;
+  const State::Channel& c = state_->Slot(channel);
   const float length = state_->clips[c.clip].length;
+  if (channel == kMusicChannel) {
+    const double at = Mix_GetMusicPosition(state_->stream);
+    if (at >= 0) return static_cast<float>(length > 0 ? std::min<double>(at, length) : at);
+  }
   const double elapsed =
       static_cast<double>(SDL_GetPerformanceCounter() - c.started) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (length <= 0) return 0;

@@ -1,11 +1,11 @@
 #pragma once
-// The sound-card back end on SDL2_mixer. Every voice is a decoded chunk on its own mixer
-// channel, music included: several sources then play at once with their own gain, and a muted
-// voice keeps running at gain zero (SDL_mixer's single music stream allows neither). The cost is
-// memory: a 30-second track decodes to about 5 MB. A compressed file (OGG) decodes in the
-// background after its headers are checked; a voice started before that is done counts as
-// playing, at position 0, and sounds from the first frame after. One device can be open at a
-// time, because SDL_mixer's channels are process-wide.
+// The sound-card back end on SDL2_mixer. Effects (WAV) are chunks decoded once, each voice on its
+// own mixer channel, so any number overlap with their own gain. Music (OGG) streams through
+// SDL_mixer's one music stream, decoded as it plays: a 30-second track held decoded would be about
+// 2.6 MB, its file is a tenth of that. The stream plays one track at a time; a track started while
+// another streams (a sting over the music) is decoded whole and takes a channel, so nothing is
+// refused. A muted voice, streamed or not, runs on at gain zero. One device can be open at a time,
+// because SDL_mixer's channels and stream are process-wide.
 #include <memory>
 #include <string>
 
@@ -32,8 +32,6 @@ class MixerAudioDevice final : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override;
   float Position(VoiceId voice) const override;
   int maxVoices() const override;
-  // Starts the voices whose clips have finished decoding since.
-  void Advance(double seconds) override;
 
  private:
   struct State;

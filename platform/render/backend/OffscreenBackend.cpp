@@ -19,7 +19,7 @@ std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height
   if (!renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
   backend->width_ = width;
   backend->height_ = height;
-  backend->Attach(renderer);
+  backend->Attach(renderer, SDL_PIXELFORMAT_ARGB8888, backend->surface_);
   return backend;
 }
 

@@ -47,8 +47,11 @@ std::array<Vector2, 4> RectCorners(const ScreenRect& r, const DrawOptions& o) {
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
-void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
+void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat, SDL_Surface* target) {
   renderer_ = renderer;
+  target_ = target;
+  if (targetFormat == 0)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) targetFormat = SDL_GetWindowPixelFormat(window);
   spriteTextures_.reserve(256);
   prepared_.reserve(512);
   SDL_RendererInfo info;
@@ -59,6 +62,24 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
     if (info.max_texture_width > 0) limit = std::min(limit, info.max_texture_width);
     if (info.max_texture_height > 0) limit = std::min(limit, info.max_texture_height);
     maxTextureSide_ = limit;
+    // Only a format the renderer takes for textures, 32 bits a pixel and without a palette.
+    for (Uint32 i = 0; i < info.num_texture_formats && targetFormat_ == 0; ++i)
+      if (info.texture_formats[i] == targetFormat && SDL_BYTESPERPIXEL(targetFormat) == 4 &&
+          !SDL_ISPIXELFORMAT_INDEXED(targetFormat))
+        targetFormat_ = targetFormat;
+    if (software_ && targetFormat_ != 0) {
+      // Drawn into directly only where every channel is a byte of the pixel.
+      if (SDL_PixelFormat* f = SDL_AllocFormat(targetFormat_)) {
+        auto byteShift = [](Uint32 mask, Uint8 shift) { return mask == (0xFFu << shift) && shift % 8 == 0; };
+        runsPossible_ = f->BytesPerPixel == 4 && byteShift(f->Rmask, f->Rshift) && byteShift(f->Gmask, f->Gshift) &&
+                        byteShift(f->Bmask, f->Bshift) && (f->Amask == 0 || byteShift(f->Amask, f->Ashift));
+        redShift_ = f->Rshift;
+        greenShift_ = f->Gshift;
+        blueShift_ = f->Bshift;
+        alphaShift_ = f->Amask ? f->Ashift : -1;
+        SDL_FreeFormat(f);
+      }
+    }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -553,20 +574,39 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   // Soil and stone cover every pixel, hills and platforms their lower rows; copying those rows
   // without blending is several times cheaper on the software renderer, and see-through margins
   // are not drawn at all.
-  Prepared prepared{frame_, 0, {}};
-  FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
+  Prepared prepared{frame_, 0, {}, {}};
   bool made = true;
+  const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
+  // Drawn unmodulated: row runs drawn here. Tints and fades that change stay SDL's to modulate.
+  if (runsPossible_ && !faded && !(key.flips & kTinted) && TargetPixels() && MakeRuns(copy, prepared.runs)) {
+    SDL_FreeSurface(copy);
+    prepared.bytes = prepared.runs.pixels.size() * sizeof(uint32_t) + prepared.runs.runs.size() * sizeof(Run) +
+                     prepared.runs.rowStart.size() * sizeof(uint32_t);
+    ++preparedMade_;
+    preparedBytes_ += prepared.bytes;
+    return &prepared_.emplace(key, std::move(prepared)).first->second;
+  }
+  FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
   for (Band& b : prepared.bands) {
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
         bytes + static_cast<ptrdiff_t>(b.y0) * copy->pitch + static_cast<ptrdiff_t>(b.x0) * 4, b.x1 - b.x0, b.y1 - b.y0,
         32, copy->pitch, SDL_PIXELFORMAT_RGBA32);
+    // An opaque band drawn unmodulated is kept in the target's format: the software renderer then
+    // copies its rows as they are, where from RGBA it converts every pixel. The pixels drawn are
+    // the same (the conversion is exact for opaque pixels); blended bands stay RGBA, whose blend
+    // is the one every screenshot was made with.
+    if (part && b.opaque && !faded && !(key.flips & kTinted) && targetFormat_ != 0 &&
+        targetFormat_ != SDL_PIXELFORMAT_RGBA32) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(part, targetFormat_, 0);
+      SDL_FreeSurface(part);
+      part = converted;
+    }
     b.texture = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
     if (part) SDL_FreeSurface(part);
     if (!b.texture) {
       made = false;
       break;
     }
-    const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
     SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }
@@ -578,6 +618,148 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   ++preparedMade_;
   preparedBytes_ += prepared.bytes;
   return &prepared_.emplace(key, std::move(prepared)).first->second;
+}
+
+SDL_Surface* SdlRenderBackend::TargetPixels() {
+  if (target_) return target_;
+  // The software renderer of a window draws into the window's surface; asked for each time, as a
+  // resize replaces it.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+size_t SdlRenderBackend::PreparedBudget() const {
+  // Two screens' worth: what a frame draws, with room for what it drew a moment ago.
+  if (budgetBytes_ != 0) return budgetBytes_;
+  const size_t screen = static_cast<size_t>(std::max(width(), 0)) * static_cast<size_t>(std::max(height(), 0)) * 4;
+  return std::max(size_t{4} << 20, 2 * screen);
+}
+
+bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
+  const int w = copy->w, h = copy->h;
+  if (w > 0xFFFF) return false;
+  // An opaque RGBA pixel in the target's format: every channel is a byte there.
+  const int rs = redShift_, gs = greenShift_, bs = blueShift_, as = alphaShift_;
+  auto native = [&](uint32_t rgba) {
+    const auto* c = reinterpret_cast<const uint8_t*>(&rgba);
+    return static_cast<uint32_t>(c[0]) << rs | static_cast<uint32_t>(c[1]) << gs | static_cast<uint32_t>(c[2]) << bs |
+           (as >= 0 ? 0xFFu << as : 0u);
+  };
+  size_t shown = 0, runCount = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      out.rowStart.reserve(static_cast<size_t>(h) + 1);
+      out.runs.reserve(runCount);
+      out.pixels.reserve(shown);
+    }
+    for (int y = 0; y < h; ++y) {
+      const auto* rgba = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
+                                                           static_cast<ptrdiff_t>(y) * copy->pitch);
+      if (pass == 1) out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+      int x = 0;
+      while (x < w) {
+        const uint8_t a = reinterpret_cast<const uint8_t*>(&rgba[x])[3];
+        if (a == 0) {
+          ++x;
+          continue;
+        }
+        const bool opaque = a == 255;
+        int end = x + 1;
+        while (end < w) {
+          const uint8_t b = reinterpret_cast<const uint8_t*>(&rgba[end])[3];
+          if (b == 0 || (b == 255) != opaque) break;
+          ++end;
+        }
+        if (pass == 0) {
+          shown += static_cast<size_t>(end - x);
+          ++runCount;
+        } else {
+          out.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque,
+                              static_cast<uint32_t>(out.pixels.size())});
+          if (opaque)
+            for (int i = x; i < end; ++i) out.pixels.push_back(native(rgba[i]));
+          else
+            out.pixels.insert(out.pixels.end(), rgba + x, rgba + end);
+        }
+        x = end;
+      }
+    }
+  }
+  out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+  return true;
+}
+
+void SdlRenderBackend::DrawRuns(const Runs& runs, int left, int top) {
+  SDL_Surface* target = TargetPixels();
+  if (!target || target->format->format != targetFormat_) return;
+  // Whatever SDL still holds queued goes first, so that the order of drawing stays.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect area{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
+  }
+  const int rows = static_cast<int>(runs.rowStart.size()) - 1;
+  const int y0 = std::max(top, area.y), y1 = std::min(top + rows, area.y + area.h);
+  if (y0 >= y1) return;
+  const int clipLeft = area.x, clipRight = area.x + area.w;
+  const bool lock = SDL_MUSTLOCK(target);
+  if (lock && SDL_LockSurface(target) != 0) return;
+  const int rs = redShift_, gs = greenShift_, bs = blueShift_, as = alphaShift_;
+  uint64_t copied = 0, blended = 0;
+  for (int y = y0; y < y1; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+    const size_t r = static_cast<size_t>(y - top);
+    for (uint32_t i = runs.rowStart[r]; i < runs.rowStart[r + 1]; ++i) {
+      const Run& run = runs.runs[i];
+      int x0 = left + run.x, x1 = x0 + run.count;
+      const uint32_t* from = runs.pixels.data() + run.first;
+      if (x0 < clipLeft) {
+        from += clipLeft - x0;
+        x0 = clipLeft;
+      }
+      x1 = std::min(x1, clipRight);
+      if (x0 >= x1) continue;
+      if (run.opaque) {
+        std::copy(from, from + (x1 - x0), row + x0);
+        copied += static_cast<uint64_t>(x1 - x0);
+        continue;
+      }
+      blended += static_cast<uint64_t>(x1 - x0);
+      // SDL's blend of an RGBA pixel that is neither clear nor opaque, to the same values:
+      // d + (s - d) * a / 256 for each colour, a + d * (255 - a) / 256 for the alpha, rounded down.
+      for (uint32_t* d = row + x0; d != row + x1; ++d, ++from) {
+        const auto* src = reinterpret_cast<const uint8_t*>(from);
+        const int a = src[3];
+        const uint32_t px = *d;
+        auto mix = [a](int s, int dc) { return static_cast<uint32_t>(dc + (((s - dc) * a) >> 8)) & 0xFFu; };
+        uint32_t out = mix(src[0], static_cast<int>((px >> rs) & 0xFFu)) << rs |
+                       mix(src[1], static_cast<int>((px >> gs) & 0xFFu)) << gs |
+                       mix(src[2], static_cast<int>((px >> bs) & 0xFFu)) << bs;
+        if (as >= 0) {
+          const int da = static_cast<int>((px >> as) & 0xFFu);
+          out |= static_cast<uint32_t>(a + ((da * (255 - a)) >> 8)) << as;
+        } else {
+          out |= px & ~(0xFFu << rs | 0xFFu << gs | 0xFFu << bs);
+        }
+        *d = out;
+      }
+    }
+  }
+  if (lock) SDL_UnlockSurface(target);
+  pixels_.copied += copied;
+  pixels_.blended += blended;
+}
+
+void SdlRenderBackend::DrawPrepared(const Prepared& prepared, int left, int top, Color color) {
+  if (prepared.bands.empty() && !prepared.runs.rowStart.empty()) {
+    FlushClear();
+    DrawRuns(prepared.runs, left, top);
+    return;
+  }
+  DrawBands(nullptr, prepared.bands, left, top, color);
 }
 
 void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
@@ -605,15 +787,20 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
 }
 
 void SdlRenderBackend::EndFrame() {
-  // Copies unused for about two seconds at 60 frames a second go, looked at once a second.
+  // Copies unused for about two seconds at 60 frames a second go, looked at once a second (a
+  // zoom that comes back within them makes no new ones).
   constexpr uint64_t kKeepFrames = 120;
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
-  if (frame_ % 60 == 0)
-    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, budgetBytes_);
-  else if (preparedBytes_ > budgetBytes_)
-    EvictPrepared(0, budgetBytes_);
+  // Raster pixels nothing was made from for a second go (they come back from the SVG, or from
+  // the disk cache in a window, when a new size or a texture needs them).
+  constexpr uint64_t kKeepPixelFrames = 60;
+  if (frame_ % 60 == 0) {
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
+    ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
+  } else if (preparedBytes_ > PreparedBudget())
+    EvictPrepared(0, PreparedBudget());
 }
 
 SdlRenderBackend::PreparedKey SdlRenderBackend::HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour) {
@@ -687,16 +874,24 @@ bool SdlRenderBackend::DrawSpriteQuad(const Sprite& sprite, const std::array<Vec
       DrawRowFill(fill, left, top, right, bottom, v.y < 0, color);
       return true;
     }
+    // The copy's size comes from the sprite's size, not from its snapped edges: as a sprite moves,
+    // edges snapped one by one span a pixel more or less (a hill 1134.4 pixels wide spans 1134 or
+    // 1135), and each span would be a copy of its own. The copy takes the wider span, so it always
+    // reaches the snapped edges (no seam); where they snap to the narrower one it overlaps its
+    // right or bottom neighbour by a pixel. A size within the slack of whole pixels stays whole.
+    const float spanX = std::fabs(c[1].x - c[0].x), spanY = std::fabs(c[3].y - c[0].y);
+    const int copyWidth = std::max(right - left, static_cast<int>(std::ceil(spanX - kSlack)));
+    const int copyHeight = std::max(bottom - top, static_cast<int>(std::ceil(spanY - kSlack)));
     const uint32_t mirrored = (u.x < 0 ? 1u : 0u) | (v.y < 0 ? 2u : 0u);
-    PreparedKey key{raster->id, right - left, bottom - top, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
+    PreparedKey key{raster->id, copyWidth, copyHeight, mirrored | tinted | (m.a != 255 ? kFaded : 0u)};
     Color drawColour = color;
     key = HeldTintKey(key, color, drawColour);
     // A copy larger than the renderer takes, or than a good part of the budget, is drawn scaled
     // from the raster instead.
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= budgetBytes_ / 2)
+    if (key.width <= maxTextureSide_ && key.height <= maxTextureSide_ && bytes <= PreparedBudget() / 2)
       if (const Prepared* prepared = PreparedCopy(*sprite.image(), *raster, key)) {
-        DrawBands(nullptr, prepared->bands, left, top, drawColour);
+        DrawPrepared(*prepared, left, top, drawColour);
         return true;
       }
   }
@@ -751,14 +946,14 @@ bool SdlRenderBackend::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& 
   key.slice = {static_cast<uint16_t>(px(cl, width)), static_cast<uint16_t>(px(ct, height)),
                static_cast<uint16_t>(px(cr, width)), static_cast<uint16_t>(px(cb, height))};
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (software_ && width <= maxTextureSide_ && height <= maxTextureSide_ && bytes <= budgetBytes_ / 2) {
+  if (software_ && width <= maxTextureSide_ && height <= maxTextureSide_ && bytes <= PreparedBudget() / 2) {
     // One copy of the whole plate at its size, drawn 1:1 (nine stretches a frame are slow here).
     if (m.r != 255 || m.g != 255 || m.b != 255) key.flips |= kTinted;
     if (m.a != 255) key.flips |= kFaded;
     Color drawColour = color;
     const PreparedKey drawn = HeldTintKey(key, color, drawColour);
     if (const Prepared* prepared = PreparedCopy(*image, *raster, drawn, &source)) {
-      DrawBands(nullptr, prepared->bands, left, top, drawColour);
+      DrawPrepared(*prepared, left, top, drawColour);
       return true;
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/render/backend/SpriteImage.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace bv {
@@ -45,8 +46,10 @@ class SdlRenderBackend : public RenderBackend {
   size_t preparedBytes() const { return preparedBytes_; }
   // Prepared copies made so far, evictions included (a camera sweep that repeats adds none).
   uint64_t preparedMade() const { return preparedMade_; }
-  // The byte budget of the prepared copies: beyond it the least recently used go first.
+  // The byte budget of the prepared copies: beyond it the least recently used go first. 0, the
+  // default, is two screens' worth (at least 4 MB).
   void setPreparedBudget(size_t bytes) { budgetBytes_ = bytes; }
+  size_t PreparedBudget() const;
   // The largest texture side this back end makes: the renderer's own limit, or for the software
   // renderer one its blitter copes with.
   int maxTextureSide() const { return maxTextureSide_; }
@@ -62,8 +65,11 @@ class SdlRenderBackend : public RenderBackend {
  protected:
   SdlRenderBackend() = default;
   // The subclass owns the renderer; textures made here are released by ReleaseTextures, which the
-  // subclass calls before it destroys the renderer.
-  void Attach(SDL_Renderer* renderer);
+  // subclass calls before it destroys the renderer. `targetFormat` is the pixel format the
+  // renderer draws into (an SDL_PixelFormatEnum); 0 asks the renderer's window.
+  // `target` is the surface a software renderer draws into when there is no window (the
+  // window's own surface is asked for otherwise).
+  void Attach(SDL_Renderer* renderer, uint32_t targetFormat = 0, SDL_Surface* target = nullptr);
   void ReleaseTextures();
   // Subclasses call it when a frame is presented: prepared copies unused for a while go.
   void EndFrame();
@@ -97,10 +103,25 @@ class SdlRenderBackend : public RenderBackend {
     bool opaque;
     SDL_Texture* texture = nullptr;  // prepared copies only: the band's pixels
   };
+  // A prepared copy drawn by this back end itself on the software path, row by row into the
+  // target's pixels: see-through pixels are skipped, opaque runs are copied as they are (kept in
+  // the target's format) and the pixels between are blended as SDL blends a texture, to the same
+  // values. Only what shows is kept.
+  struct Run {
+    uint16_t x, count;
+    bool opaque;
+    uint32_t first;  // into `pixels`
+  };
+  struct Runs {
+    std::vector<uint32_t> rowStart;  // per row, into `runs`; one more than the rows
+    std::vector<Run> runs;
+    std::vector<uint32_t> pixels;  // opaque ones in the target's format, the others RGBA bytes
+  };
   struct Prepared {
     uint64_t lastUsed;
     size_t bytes;
-    std::vector<Band> bands;
+    std::vector<Band> bands;  // empty when drawn from `runs`
+    Runs runs;
   };
   // What the software path learns of a raster once: whether each row is one colour (a sky
   // gradient), and then those colours, so that it is drawn as filled rows at any size.
@@ -124,6 +145,12 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Surface* RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster);
   void ReleaseIdlePixels(uint64_t usedBefore);
   static void FindBands(const uint8_t* rgba, int pitch, int width, int height, std::vector<Band>& out);
+  // Draws a prepared copy with its top-left corner at (left, top).
+  void DrawPrepared(const Prepared& prepared, int left, int top, Color color);
+  // The pixels the software renderer draws into, or nullptr where they cannot be reached.
+  SDL_Surface* TargetPixels();
+  bool MakeRuns(const SDL_Surface* copy, Runs& out);
+  void DrawRuns(const Runs& runs, int left, int top);
   // `texture` holds the bands that have no texture of their own (always blended).
   void DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color);
   static void DestroyPrepared(Prepared& prepared);
@@ -148,12 +175,20 @@ class SdlRenderBackend : public RenderBackend {
   // and mirroring, kept while it is used. Sizes that change every frame (zooms, scale tweens)
   // would pile up copies, hence the byte budget.
   bool software_ = false;
+  // The format of the pixels drawn into: opaque bands are kept in it, so that drawing them is a
+  // plain row copy rather than a conversion of every pixel (0: unknown, bands stay RGBA).
+  uint32_t targetFormat_ = 0;
+  SDL_Surface* target_ = nullptr;
+  // Drawing straight into the target's pixels: its format is 32 bits a pixel with 8-bit channels
+  // at these shifts (alphaShift_ < 0: none).
+  bool runsPossible_ = false;
+  int redShift_ = 0, greenShift_ = 0, blueShift_ = 0, alphaShift_ = -1;
   bool pendingClear_ = false;
   Color clearColour_;
   int maxTextureSide_ = 4096;
   uint64_t frame_ = 0;
   size_t preparedBytes_ = 0;
-  size_t budgetBytes_ = size_t{12} << 20;
+  size_t budgetBytes_ = 0;
   uint64_t preparedMade_ = 0;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id

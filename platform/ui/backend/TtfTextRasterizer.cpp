@@ -44,13 +44,13 @@ TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::s
   if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
   std::string path = display ? displayFolder_ + (bold ? "/Comfortaa-Bold.ttf" : "/Comfortaa-Regular.ttf")
                              : folder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  // One read per face and weight through the content files, kept for the rasteriser's life:
+  // One mapping per face and weight through the content files, kept for the rasteriser's life:
   // SDL_ttf reads glyphs from these bytes for as long as any size of the font is open.
-  std::string& bytes = fontBytes_[(display ? 2 : 0) + (bold ? 1 : 0)];
+  ContentFiles::Mapped& bytes = fontBytes_[(display ? 2 : 0) + (bold ? 1 : 0)];
   if (bytes.empty()) {
     std::string why;
-    if (ContentFiles::Read(path, bytes, why) != ContentFiles::ReadResult::Ok) {
-      bytes.clear();
+    if (ContentFiles::Map(path, bytes, why) != ContentFiles::ReadResult::Ok) {
+      bytes.reset();
       if (error) *error = "cannot open the font " + path + ": " + why;
       return nullptr;
     }

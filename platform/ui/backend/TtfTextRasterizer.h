@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/ui/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -41,8 +42,8 @@ class TtfTextRasterizer final : public TextRasterizer {
   bool displayFailed_ = false;  // the display face did not open: said once, then the fallback
   bool started_ = false;
   std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
-  std::string fontBytes_[4];  // fallback regular, bold; display regular, bold
-  std::string text_;          // NUL-terminated copy for SDL_ttf
+  ContentFiles::Mapped fontBytes_[4];  // fallback regular, bold; display regular, bold
+  std::string text_;                   // NUL-terminated copy for SDL_ttf
   struct Run {
     size_t begin, end;  // bytes of text_
     bool display;

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -16,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 const std::string kContent = BRENVOLT_SOURCE_CONTENT;
 
 // Every clip the game names, so a missing or undecodable file fails here rather than in play.
@@ -72,35 +69,49 @@ TEST(MixerAudioDevice, DecodesTheShippedClipsAndPlaysThem) {
   EXPECT_EQ(audio.playingVoices(), 0);
 }
 
-// Music decodes in the background: a voice started at once counts as playing from the start and
-// sounds once the samples are there; a file whose stream does not open is refused at load.
-TEST(MixerAudioDevice, MusicStartedBeforeItsDecodeEndsPlaysOnceDecoded) {
+// Music streams and effects are chunks; a second track over the first still plays, a pause holds
+// the streamed track where it is, and a muted one runs on.
+TEST(MixerAudioDevice, TracksStreamOverlapAndHoldThroughAPause) {
   std::string error;
   auto mixer = OpenMixer(error);
   if (!mixer) GTEST_SKIP() << "no audio device: " << error;
-  const bv::ClipId music = mixer->LoadClip(kContent + "/audio/music_menu.ogg", error);
-  ASSERT_NE(music, bv::kNoClip) << error;
-  bv::VoiceRequest request;
-  request.clip = music;
-  request.loop = true;
-  const bv::VoiceId voice = mixer->Start(request);
-  ASSERT_NE(voice, bv::kNoVoice);
-  EXPECT_TRUE(mixer->IsPlaying(voice));
-  for (int frame = 0; frame < 200 && mixer->Position(voice) <= 0; ++frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    mixer->Advance(0.005);
-  }
-  EXPECT_TRUE(mixer->IsPlaying(voice));
-  EXPECT_GT(mixer->Position(voice), 0.f);
-  EXPECT_GT(mixer->ClipLength(music), 1.f);
-  mixer->Stop(voice);
-  EXPECT_FALSE(mixer->IsPlaying(voice));
+  bv::Log log;
+  bv::Audio audio(std::move(mixer), log);
+  bv::World world(log);
+  world.AddSystem(&audio);
+  auto* music = world.CreateObject("music")->AddComponent<bv::AudioSource>();
+  auto* sting = world.CreateObject("sting")->AddComponent<bv::AudioSource>();
+  music->setClip(bv::AudioClip(kContent, "audio/music_game.ogg"));
+  music->setLoop(true);
+  music->Play();
+  sting->setClip(bv::AudioClip(kContent, "audio/music_win.ogg"));
+  sting->Play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(sting->isPlaying());
+  EXPECT_EQ(audio.playingVoices(), 2);
 
-  const fs::path broken = fs::temp_directory_path() / "brenvolt-broken.ogg";
-  std::ofstream(broken, std::ios::binary) << "OggS" << std::string(64, '\x7f');
-  EXPECT_EQ(mixer->LoadClip(broken.string(), error), bv::kNoClip);
-  EXPECT_FALSE(error.empty());
-  fs::remove(broken);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  audio.SetPaused(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the mix in flight drains
+  const float held = music->time();
+  EXPECT_GT(held, 0.1f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NEAR(music->time(), held, 0.03f);
+  EXPECT_TRUE(music->isPlaying());
+  audio.SetPaused(false);
+  music->setMute(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GT(music->time(), held + 0.1f);  // muted, still running
+
+  // The stream is free again once its track stops: the next track takes it.
+  music->Stop();
+  sting->Stop();
+  music->setMute(false);
+  music->setClip(bv::AudioClip(kContent, "audio/music_lose.ogg"));
+  music->setLoop(false);
+  music->Play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(audio.playingVoices(), 1);
 }
 
 TEST(MixerAudioDevice, OnlyOneOpensAtATime) {

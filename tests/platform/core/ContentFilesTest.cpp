@@ -77,10 +77,16 @@ TEST_F(ContentFilesTest, ReadsInsideTheRootAndRefusesTheRest) {
       std::string bytes, error;
       const Result read = ContentFiles::Read(file, bytes, error);
       EXPECT_EQ(read, expect == kOk ? Result::Ok : expect == kMissing ? Result::Missing : Result::Refused) << error;
+      // A mapping answers as the read does.
+      ContentFiles::Mapped mapped;
+      EXPECT_EQ(ContentFiles::Map(file, mapped, error), read) << error;
       EXPECT_EQ(ContentFiles::IsFile(file), expect == kOk) << file;
       if (expect == kOk) {
         std::ifstream in(root / c.path);
         EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(in), {}));
+        ContentFiles::Mapped moved = std::move(mapped);
+        EXPECT_EQ(std::string(moved.data(), moved.size()), bytes);
+        EXPECT_TRUE(mapped.empty());
       }
     }
   }
@@ -94,6 +100,9 @@ TEST_F(ContentFilesTest, SizeLimitAndListingHoldForBothKinds) {
     ASSERT_TRUE(ContentFiles::Resolve(r, "prefabs/Coin.json", file));
     EXPECT_EQ(ContentFiles::Read(file, bytes, error, 4), Result::Refused);
     EXPECT_EQ(ContentFiles::Read(file, bytes, error, 16), Result::Ok);
+    ContentFiles::Mapped mapped;
+    EXPECT_EQ(ContentFiles::Map(file, mapped, error, 4), Result::Refused);
+    EXPECT_EQ(ContentFiles::Map(file, mapped, error, 16), Result::Ok);
     ASSERT_TRUE(ContentFiles::Resolve(r, "prefabs", file));
     // A package cannot be listed: what ships in one is named by a file instead.
     EXPECT_EQ(ContentFiles::List(file).size(), packaged ? 0u : 3u);  // not the pipe

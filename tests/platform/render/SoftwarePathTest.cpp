@@ -1,6 +1,7 @@
 // The software renderer's own path: prepared copies and their budget, see-through margins left
 // undrawn, gradients drawn as filled rows, and textures past what its blitter copes with.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +95,57 @@ TEST(RenderSoftwarePath, SeeThroughRowsAreSkippedAndOpaqueRowsCopied) {
   EXPECT_EQ(scene.backend->lastFramePixels().blended, 36u * 18u);
 }
 
+TEST(RenderSoftwarePath, CopiesDrawnRowByRowBlendAsSdlBlendsATexture) {
+  // Every opacity in every colour, drawn at its own size over several backgrounds: the pixels
+  // must be the ones SDL's own blit of the same image gives.
+  const fs::path folder = test::FreshTempDir("software-path-blend");
+  const fs::path png = folder / "ramp.png";
+  SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 256, 6, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(ramp);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 256; ++x)
+      static_cast<uint32_t*>(ramp->pixels)[y * 256 + x] =
+          SDL_MapRGBA(ramp->format, static_cast<Uint8>(x * 7 + y * 40), static_cast<Uint8>(255 - x),
+                      static_cast<Uint8>(y * 51), static_cast<Uint8>((x + y * 97) % 256));
+  ASSERT_EQ(IMG_SavePNG(ramp, png.string().c_str()), 0) << SDL_GetError();
+  for (Color background : {Color::Black(), Color::White(), Color{0.9f, 0.3f, 0.1f, 1}, Color{0.2f, 0.6f, 0.45f, 1}}) {
+    test::RenderScene scene;
+    scene.camera->backgroundColor = background;
+    auto* r = scene.world.CreateObject("ramp")->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(png.string(), {18});  // 18 px a unit: drawn at 256x6
+    const PixelBuffer& drawn = scene.Draw();
+    EXPECT_GT(scene.backend->lastFramePixels().blended, 0u);
+    // SDL itself: the copy made as the back end makes it (the image blitted onto clear pixels),
+    // blitted blended at the same place over the same colour.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(expected);
+    SDL_FillRect(expected, nullptr,
+                 SDL_MapRGBA(expected->format, Color::ToByte(background.r), Color::ToByte(background.g),
+                             Color::ToByte(background.b), 255));
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, 256, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(copy);
+    SDL_SetSurfaceBlendMode(ramp, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(ramp, nullptr, copy, nullptr);
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{32, 87, 256, 6};
+    SDL_BlitSurface(copy, nullptr, expected, &at);
+    SDL_FreeSurface(copy);
+    SDL_Surface* bytes = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(bytes);
+    int differing = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 320 * 4; ++x)
+        if (drawn.bytes[static_cast<size_t>(y * 320 * 4 + x)] !=
+            static_cast<uint8_t*>(bytes->pixels)[y * bytes->pitch + x])
+          ++differing;
+    EXPECT_EQ(differing, 0) << background.r;
+    SDL_FreeSurface(bytes);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(ramp);
+  fs::remove_all(folder);
+}
+
 TEST(RenderSoftwarePath, AHeldTintIsBakedIntoACopyThatDrawsTheSame) {
   // Soft edges (a circle) and a see-through tint, where modulation and baking could part ways.
   SvgFile file("disc.svg", Square(100, R"(<circle cx="50" cy="50" r="45" fill="#40c080"/>)"));
@@ -145,6 +197,50 @@ TEST(RenderSoftwarePath, AVerticalGradientIsFilledRowsAtAnySize) {
     EXPECT_GT(scene.Draw().At(160, 1).b, 240);
     o->GetComponent<SpriteRenderer>()->flipY = false;
   }
+}
+
+TEST(RenderSpriteDiskCache, AGradientInTheCacheIsFilledFromItsRowsWithoutBeingHeldWhole) {
+  // A sky larger than the screen: the second run reads its rows from the cache one at a time and
+  // draws the same pixels, with no raster made in memory.
+  const fs::path cache = test::FreshTempDir("sprite-cache-gradient");
+  SpriteImage::SetDiskCache(cache.string());
+  SvgFile file("sky.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+    <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="64">
+    <stop offset="0%" stop-color="#ff8000"/><stop offset="100%" stop-color="#2040ff"/></linearGradient></defs>
+    <rect width="64" height="64" fill="url(#g)"/></svg>)svg");
+  auto draw = [&] {
+    test::RenderScene scene(1280, 720);
+    auto* r = scene.world.CreateObject("sky")->AddComponent<SpriteRenderer>();
+    r->sprite = scene.sprites.LoadFile(file.path.string(), {1.f});  // 64 units: far past the screen
+    PixelBuffer pixels = scene.Draw();
+    EXPECT_EQ(scene.backend->preparedTextureCount(), 0u);
+    return pixels;
+  };
+  const PixelBuffer first = draw();
+  SpriteImage::FlushDiskCache();
+  const uint64_t before = SpriteImage::Rasterizations();
+  const PixelBuffer second = draw();
+  EXPECT_EQ(SpriteImage::Rasterizations(), before);
+  EXPECT_TRUE(first.bytes == second.bytes);
+  SpriteImage::SetDiskCache("");
+  fs::remove_all(cache);
+}
+
+TEST(RenderSoftwarePath, TouchingTilesShareOneCopyAndLeaveNoSeamAsTheCameraPans) {
+  test::RenderScene scene(640, 360);
+  scene.camera->orthographicSize = 5.3f;  // a tile is 67.9 pixels: its snapped edges span 67 or 68
+  for (int i = 0; i < 6; ++i)
+    scene.AddSprite("tile" + std::to_string(i), "sprites/test/halves.svg", {-5.f + 2.f * i, 0, 0});
+  for (int f = 0; f < 24; ++f) {
+    scene.cameraObject->transform().setPosition({0.013f * static_cast<float>(f * f), 0.021f * f, -10});
+    scene.Draw();
+    const Vector3 from = scene.camera->WorldToScreenPoint({-6, 0, 0}), to = scene.camera->WorldToScreenPoint({6, 0, 0});
+    int seams = 0;
+    for (int x = static_cast<int>(from.x) + 1; x < static_cast<int>(to.x) - 1; ++x)
+      if (scene.pixels.At(x, static_cast<int>(from.y)) == test::kBlack) ++seams;
+    ASSERT_EQ(seams, 0) << "frame " << f;
+  }
+  EXPECT_EQ(scene.backend->preparedMade(), 1u);
 }
 
 TEST(RenderSoftwarePath, AZoomSweepMakesNoNewCopiesOnceSweptAndTheBudgetHolds) {
