@@ -103,15 +103,18 @@ TEST(MixerAudioDevice, TracksStreamOverlapAndHoldThroughAPause) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_GT(music->time(), held + 0.1f);  // muted, still running
 
-  // The stream is free again once its track stops: the next track takes it.
+  // The stream is free again once its track stops: the next track takes it, and one started
+  // while paused plays.
   music->Stop();
   sting->Stop();
   music->setMute(false);
-  music->setClip(bv::AudioClip(kContent, "audio/music_lose.ogg"));
-  music->setLoop(false);
+  audio.SetPaused(true);
+  music->setClip(bv::AudioClip(kContent, "audio/music_menu.ogg"));
   music->Play();
-  EXPECT_TRUE(music->isPlaying());
   EXPECT_EQ(audio.playingVoices(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GT(music->time(), 0.1f);
+  audio.SetPaused(false);
 }
 
 TEST(MixerAudioDevice, OnlyOneOpensAtATime) {
