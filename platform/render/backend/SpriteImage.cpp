@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -70,10 +71,34 @@ std::string& CacheFolder() {
   static std::string folder;
   return folder;
 }
-// Writes in flight: a first run should not wait on the disk before it draws.
-std::vector<std::thread>& CacheWrites() {
-  static std::vector<std::thread> writes;
+// Writes in flight: a first run should not wait on the disk before it draws. Finished ones are
+// joined when the next starts, so a long session does not keep a returned thread (and its stack)
+// for every size it ever rendered.
+struct CacheWrite {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> done;
+};
+std::vector<CacheWrite>& CacheWrites() {
+  static std::vector<CacheWrite> writes;
   return writes;
+}
+// Caller holds gCacheMutex.
+void StartCacheWrite(std::function<void()> work) {
+  auto& writes = CacheWrites();
+  for (auto it = writes.begin(); it != writes.end();) {
+    if (it->done->load()) {
+      it->thread.join();
+      it = writes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  writes.push_back({std::thread([work = std::move(work), done] {
+                      work();
+                      done->store(true);
+                    }),
+                    done});
 }
 
 struct CacheHeader {
@@ -428,6 +453,11 @@ float SpriteImage::BucketScale(int bucket) { return std::exp2(static_cast<float>
 
 uint64_t SpriteImage::Rasterizations() { return gRasterizations.load(); }
 
+size_t SpriteImage::PendingCacheWrites() {
+  std::lock_guard lock(gCacheMutex);
+  return CacheWrites().size();
+}
+
 std::string SpriteImage::lastError() const {
   std::lock_guard lock(mutex_);
   return lastError_;
@@ -477,12 +507,12 @@ void SpriteImage::FinishPrefetches() { Prefetches().Finish(); }
 
 void SpriteImage::FlushDiskCache() {
   FinishPrefetches();  // they may still write
-  std::vector<std::thread> writes;
+  std::vector<CacheWrite> writes;
   {
     std::lock_guard lock(gCacheMutex);
     writes.swap(CacheWrites());
   }
-  for (std::thread& t : writes) t.join();
+  for (CacheWrite& w : writes) w.thread.join();
 }
 
 void SpriteImage::SetDiskCache(std::string folder) {
@@ -541,7 +571,7 @@ SDL_Surface* SpriteImage::Render(int bucket, bool pixels, int& width, int& heigh
       SDL_Surface* copy = rows.empty() ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
       if (copy || !rows.empty()) {
         std::lock_guard lock(gCacheMutex);
-        CacheWrites().emplace_back([cached, hash = svgHash_, width, height, copy, rows] {
+        StartCacheWrite([cached, hash = svgHash_, width, height, copy, rows] {
           WriteCached(cached, hash, width, height, copy, rows);
           SDL_FreeSurface(copy);
         });

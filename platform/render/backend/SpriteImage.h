@@ -76,6 +76,8 @@ class SpriteImage : public std::enable_shared_from_this<SpriteImage> {
   // the process ends, and in tests), prefetches included.
   static void SetDiskCache(std::string folder);
   static void FlushDiskCache();
+  // Cache writes started and not yet joined (a finished one is joined when the next starts).
+  static size_t PendingCacheWrites();
 
   // The scale RasterFor is asked for when the image is drawn w x h output pixels: the larger of
   // the two stretches, so neither side is drawn from fewer pixels than it shows.

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/render/backend/SpriteImage.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -336,6 +338,29 @@ TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
 
 // A gradient is cached as its rows' colours: the next run draws it from them without rendering,
 // the same pixels, and its full raster, when asked for, is the one first rendered.
+// Every size rendered writes its cache file on a thread of its own. Those threads used to be joined
+// only when the cache was flushed (at exit): a long session kept each returned thread and its
+// stack for every size it ever rendered.
+TEST(RenderSpriteDiskCache, FinishedCacheWritesDoNotPileUpUntilTheFlush) {
+  const fs::path cache = test::FreshTempDir("sprite-cache-writes");
+  SpriteImage::SetDiskCache(cache.string());
+  SvgFile file("dot.svg", Square(16, R"(<circle cx="50" cy="50" r="40" fill="#0000ff"/>)"));
+  std::string error;
+  auto image = SpriteImage::Load(file.path.string(), error);
+  ASSERT_TRUE(image) << error;
+  const uint64_t rendered = SpriteImage::Rasterizations();
+  float scale = 0.25f;
+  for (int i = 0; i < 40; ++i, scale *= 1.12f) {
+    image->RasterFor(scale);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // its write is done before the next
+  }
+  EXPECT_GE(SpriteImage::Rasterizations() - rendered, 20u);
+  EXPECT_LE(SpriteImage::PendingCacheWrites(), 3u);
+  SpriteImage::FlushDiskCache();
+  EXPECT_EQ(SpriteImage::PendingCacheWrites(), 0u);
+  SpriteImage::SetDiskCache("");
+}
+
 TEST(RenderSpriteDiskCache, AGradientIsKeptAsItsRowsAndDrawnTheSameFromThem) {
   SvgFile file("sky.svg", kSky);
   const float scale = 1.7f * 180.f / 64;  // as drawn below: 10 units tall, stretched 1.7 times
