@@ -39,12 +39,14 @@ void SimulatedAdNetworkSdk::Raise(double dueSeconds, Event event) {
 
 void SimulatedAdNetworkSdk::SetListener(AdNetworkListener* listener) {
   std::lock_guard lock(mutex_);
+  Changed();
   listener_ = listener;
 }
 
 void SimulatedAdNetworkSdk::Initialise(std::function<void()> onComplete) {
   {
     std::lock_guard lock(mutex_);
+    Changed();
     if (initialising_) return;
     initialising_ = true;
   }
@@ -72,6 +74,7 @@ const AdUnitBehaviour& SimulatedAdNetworkSdk::BehaviourOf(AdFormat format) const
 
 AdHandle SimulatedAdNetworkSdk::CreateBanner(const std::string& unitId, BannerSize size, BannerAnchor anchor) {
   std::lock_guard lock(mutex_);
+  Changed();
   const AdHandle handle = nextHandle_++;
   Ad& ad = ads_[handle];
   ad.format = AdFormat::Banner;
@@ -84,17 +87,20 @@ AdHandle SimulatedAdNetworkSdk::CreateBanner(const std::string& unitId, BannerSi
 
 void SimulatedAdNetworkSdk::SetBannerAnchor(AdHandle banner, BannerAnchor anchor) {
   std::lock_guard lock(mutex_);
+  Changed();
   if (auto it = ads_.find(banner); it != ads_.end()) it->second.anchor = anchor;
 }
 
 void SimulatedAdNetworkSdk::HideBanner(AdHandle banner) {
   std::lock_guard lock(mutex_);
+  Changed();
   if (auto it = ads_.find(banner); it != ads_.end()) it->second.visible = false;
 }
 
 AdHandle SimulatedAdNetworkSdk::CreateAd(AdFormat format, const std::string& unitId) {
   if (format != AdFormat::Interstitial && format != AdFormat::Rewarded && format != AdFormat::AppOpen) return kNoAd;
   std::lock_guard lock(mutex_);
+  Changed();
   const AdHandle handle = nextHandle_++;
   Ad& ad = ads_[handle];
   ad.format = format;
@@ -105,6 +111,7 @@ AdHandle SimulatedAdNetworkSdk::CreateAd(AdFormat format, const std::string& uni
 
 void SimulatedAdNetworkSdk::Load(AdHandle handle) {
   std::lock_guard lock(mutex_);
+  Changed();
   auto it = ads_.find(handle);
   if (it == ads_.end()) return;
   bool fills = false;
@@ -114,6 +121,7 @@ void SimulatedAdNetworkSdk::Load(AdHandle handle) {
     AdNetworkListener* listener;
     {
       std::lock_guard inner(mutex_);
+      Changed();
       auto ad = ads_.find(handle);
       if (ad == ads_.end() || ad->second.state.generation() != generation) return;
       ad->second.state.FinishLoad(fills);
@@ -136,6 +144,7 @@ bool SimulatedAdNetworkSdk::IsLoaded(AdHandle handle) const {
 void SimulatedAdNetworkSdk::Show(AdHandle handle) {
   const double now = clock_.Now();
   std::lock_guard lock(mutex_);
+  Changed();
   auto it = ads_.find(handle);
   if (it == ads_.end()) return;
   Ad& ad = it->second;
@@ -173,6 +182,7 @@ void SimulatedAdNetworkSdk::FinishShow(AdHandle handle, uint32_t generation, boo
   bool rewarded;
   {
     std::lock_guard lock(mutex_);
+    Changed();
     if (showing_ != handle || showingGeneration_ != generation) return;
     showing_ = kNoAd;
     auto it = ads_.find(handle);
@@ -189,6 +199,7 @@ void SimulatedAdNetworkSdk::FinishShow(AdHandle handle, uint32_t generation, boo
 void SimulatedAdNetworkSdk::CloseShowing(bool watched) {
   const double now = clock_.Now();
   std::lock_guard lock(mutex_);
+  Changed();
   if (showing_ == kNoAd) return;
   worker_.Schedule(now, [this, handle = showing_, generation = showingGeneration_, watched] {
     FinishShow(handle, generation, watched);
@@ -197,6 +208,7 @@ void SimulatedAdNetworkSdk::CloseShowing(bool watched) {
 
 void SimulatedAdNetworkSdk::SetClosedByPlayer(bool byPlayer) {
   std::lock_guard lock(mutex_);
+  Changed();
   closedByPlayer_ = byPlayer;
 }
 
@@ -213,6 +225,7 @@ bool SimulatedAdNetworkSdk::ShowingAd(ShownAd& out) const {
 
 void SimulatedAdNetworkSdk::Destroy(AdHandle handle) {
   std::lock_guard lock(mutex_);
+  Changed();
   // A destroyed ad that is on screen closes without events, as the real network's does.
   if (showing_ == handle) showing_ = kNoAd;
   ads_.erase(handle);

@@ -3,6 +3,7 @@
 // content/config/ads.json: seeded outcomes, delays on the SdkClock, events on the SdkWorker's
 // thread, and RunOnNextUpdate through the MainThreadQueue. A shown full-screen ad stays up until
 // CloseShowing or its showSeconds (see SimulatedMediationSdk).
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -49,6 +50,9 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   // On: a shown ad waits for CloseShowing instead of closing itself after its showSeconds.
   void SetClosedByPlayer(bool byPlayer);
   bool showing() const;
+  // Counts the calls and scheduled steps that may change what the SDK shows or holds, so a caller
+  // that asks every frame may keep its last answer while the count stands still. Any thread.
+  uint64_t changes() const { return changes_.load(std::memory_order_acquire); }
   // False when nothing full-screen is on screen.
   bool ShowingAd(ShownAd& out) const;
   // The banners on screen, for the overlay that marks them.
@@ -76,6 +80,8 @@ class SimulatedAdNetworkSdk final : public AdNetworkSdk {
   const SdkClock& clock_;
   Log& log_;
   mutable std::mutex mutex_;
+  std::atomic<uint64_t> changes_{0};
+  void Changed() { changes_.fetch_add(1, std::memory_order_release); }  // with mutex_ held
   Random random_;
   bool closedByPlayer_ = false;
   AdNetworkListener* listener_ = nullptr;

@@ -25,11 +25,13 @@ void SimulatedMediationSdk::Raise(double dueSeconds, Event event) {
 
 void SimulatedMediationSdk::SetListener(MediationListener* listener) {
   std::lock_guard lock(mutex_);
+  Changed();
   listener_ = listener;
 }
 
 void SimulatedMediationSdk::SetSdkKey(const std::string& key) {
   std::lock_guard lock(mutex_);
+  Changed();
   key_ = key;
 }
 
@@ -37,6 +39,7 @@ void SimulatedMediationSdk::Initialise() {
   std::string key;
   {
     std::lock_guard lock(mutex_);
+    Changed();
     if (initialising_ || initialised_) return;
     initialising_ = true;
     key = key_;
@@ -46,6 +49,7 @@ void SimulatedMediationSdk::Initialise() {
     MediationListener* listener;
     {
       std::lock_guard lock(mutex_);
+      Changed();
       initialised_ = true;
       listener = listener_;
     }
@@ -82,6 +86,7 @@ const SimulatedMediationSdk::Unit* SimulatedMediationSdk::FindLocked(AdFormat fo
 
 void SimulatedMediationSdk::Load(AdFormat format, const std::string& unitId) {
   std::lock_guard lock(mutex_);
+  Changed();
   // Before initialisation the real SDK drops loads; so does this one.
   if (!initialised_) return;
   Unit& unit = UnitLocked(format, unitId);
@@ -92,6 +97,7 @@ void SimulatedMediationSdk::Load(AdFormat format, const std::string& unitId) {
     MediationListener* listener;
     {
       std::lock_guard inner(mutex_);
+      Changed();
       Unit& u = UnitLocked(format, unitId);
       if (u.state.generation() != generation) return;
       u.state.FinishLoad(fills);
@@ -126,6 +132,7 @@ AdImpression SimulatedMediationSdk::NextImpressionLocked(AdFormat format, const 
 void SimulatedMediationSdk::Show(AdFormat format, const std::string& unitId) {
   const double now = clock_.Now();
   std::lock_guard lock(mutex_);
+  Changed();
   Unit& unit = UnitLocked(format, unitId);
   bool displayFails = false;
   if (hasShowing_ || !unit.state.BeginShow(random_, displayFails)) {
@@ -159,6 +166,7 @@ void SimulatedMediationSdk::FinishShow(AdFormat format, std::string unitId, uint
   MediationListener* listener;
   {
     std::lock_guard lock(mutex_);
+    Changed();
     Unit& unit = UnitLocked(format, unitId);
     if (!hasShowing_ || unit.state.generation() != generation || showing_.unitId != unitId || showing_.format != format)
       return;
@@ -174,6 +182,7 @@ void SimulatedMediationSdk::FinishShow(AdFormat format, std::string unitId, uint
 void SimulatedMediationSdk::CloseShowing(bool watched) {
   const double now = clock_.Now();
   std::lock_guard lock(mutex_);
+  Changed();
   if (!hasShowing_) return;
   const Showing s = showing_;
   worker_.Schedule(now, [this, s, watched] { FinishShow(s.format, s.unitId, s.generation, watched); });
@@ -181,6 +190,7 @@ void SimulatedMediationSdk::CloseShowing(bool watched) {
 
 void SimulatedMediationSdk::SetClosedByPlayer(bool byPlayer) {
   std::lock_guard lock(mutex_);
+  Changed();
   closedByPlayer_ = byPlayer;
 }
 
@@ -198,6 +208,7 @@ bool SimulatedMediationSdk::ShowingAd(ShownAd& out) const {
 void SimulatedMediationSdk::CreateMrec(const std::string& unitId, ScreenPosition position) {
   {
     std::lock_guard lock(mutex_);
+    Changed();
     if (!initialised_) return;
     Unit& unit = UnitLocked(AdFormat::Mrec, unitId);
     unit.state.Reset();
@@ -209,6 +220,7 @@ void SimulatedMediationSdk::CreateMrec(const std::string& unitId, ScreenPosition
 
 void SimulatedMediationSdk::ShowMrec(const std::string& unitId) {
   std::lock_guard lock(mutex_);
+  Changed();
   Unit& unit = UnitLocked(AdFormat::Mrec, unitId);
   if (unit.visible || unit.state.phase() != AdUnitState::Phase::Ready) return;
   unit.visible = true;
@@ -218,6 +230,7 @@ void SimulatedMediationSdk::ShowMrec(const std::string& unitId) {
 
 void SimulatedMediationSdk::HideMrec(const std::string& unitId) {
   std::lock_guard lock(mutex_);
+  Changed();
   UnitLocked(AdFormat::Mrec, unitId).visible = false;
 }
 
@@ -238,6 +251,7 @@ void SimulatedMediationSdk::VisibleMrecs(std::vector<ScreenPosition>& out) const
 
 void SimulatedMediationSdk::SetMuted(bool muted) {
   std::lock_guard lock(mutex_);
+  Changed();
   muted_ = muted;
 }
 

@@ -6,6 +6,7 @@
 //
 // A full-screen ad stays "showing" until CloseShowing (the test card's close button) or, when
 // nobody closes it, until its configured showSeconds have passed.
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,6 +48,9 @@ class SimulatedMediationSdk final : public MediationSdk {
   // On: a shown ad waits for CloseShowing instead of closing itself after its showSeconds.
   void SetClosedByPlayer(bool byPlayer);
   bool showing() const;
+  // Counts the calls and scheduled steps that may change what the SDK shows or holds, so a caller
+  // that asks every frame may keep its last answer while the count stands still. Any thread.
+  uint64_t changes() const { return changes_.load(std::memory_order_acquire); }
   // False when nothing full-screen is on screen.
   bool ShowingAd(ShownAd& out) const;
   bool muted() const;
@@ -86,6 +90,8 @@ class SimulatedMediationSdk final : public MediationSdk {
   const SdkClock& clock_;
   Log& log_;
   mutable std::mutex mutex_;
+  std::atomic<uint64_t> changes_{0};
+  void Changed() { changes_.fetch_add(1, std::memory_order_release); }  // with mutex_ held
   Random random_;
   bool closedByPlayer_ = false;
   MediationListener* listener_ = nullptr;

@@ -76,18 +76,25 @@ void Button::CancelPress() {
   CallAll(onRelease);
 }
 
-void Button::LateUpdate() { RefreshLook(); }
+void Button::LateUpdate() {
+  Graphic* target = Target();
+  if (!target) return;
+  ApplyLook(*target, interactable && CanvasGroup::AllowsInteractionLate(object()));
+}
 
 void Button::RefreshLook() {
   Graphic* target = Target();
   if (!target) return;
-  bool usable = IsInteractable();
+  ApplyLook(*target, IsInteractable());
+}
+
+void Button::ApplyLook(Graphic& target, bool usable) {
   if (transition == ButtonTransition::ColorTint) {
-    target->setStateTint(!usable ? disabledColor : pressed() ? pressedColor : normalColor);
+    target.setStateTint(!usable ? disabledColor : pressed() ? pressedColor : normalColor);
   } else {
-    target->setStateTint(Color::White());
+    target.setStateTint(Color::White());
   }
-  if (auto* image = ComponentCast<Image>(target)) {
+  if (auto* image = ComponentCast<Image>(&target)) {
     if (transition == ButtonTransition::SpriteSwap)
       image->setOverrideSprite(!usable ? disabledSprite : pressed() ? pressedSprite : nullptr);
     else if (image->overrideSprite())

@@ -72,6 +72,7 @@ class Button : public Component, public PointerHandler {
 
  private:
   Graphic* Target();
+  void ApplyLook(Graphic& target, bool usable);
   int pointerId_ = kNoPointer;
 };
 

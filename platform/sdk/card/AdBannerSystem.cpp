@@ -101,16 +101,29 @@ SceneObject* AdBannerSystem::MarkObject(World& world, int index) {
 
 void AdBannerSystem::OnInput(World& world) {
   wanted_.clear();
-  if (auto* network = world.Service<SimulatedAdNetworkSdk>()) {
-    network->VisibleBanners(banners_);
-    for (const auto& b : banners_)
-      wanted_.push_back({Place(b.anchor), static_cast<float>(b.size.width), static_cast<float>(b.size.height),
-                         b.size.height >= 200 ? "TEST MREC" : "TEST BANNER"});
+  // The SDKs are asked again only when they changed since the last frame (or were swapped).
+  auto* network = world.Service<SimulatedAdNetworkSdk>();
+  auto* mediation = world.Service<SimulatedMediationSdk>();
+  if (network != asked_.network || (network && network->changes() != asked_.networkChanges)) {
+    asked_.network = network;
+    banners_.clear();
+    if (network) {
+      asked_.networkChanges = network->changes();  // before the answer: a change after it asks again
+      network->VisibleBanners(banners_);
+    }
   }
-  if (auto* mediation = world.Service<SimulatedMediationSdk>()) {
-    mediation->VisibleMrecs(mrecs_);
-    for (ScreenPosition p : mrecs_) wanted_.push_back({Place(p), 300, 250, "TEST MREC"});
+  if (mediation != asked_.mediation || (mediation && mediation->changes() != asked_.mediationChanges)) {
+    asked_.mediation = mediation;
+    mrecs_.clear();
+    if (mediation) {
+      asked_.mediationChanges = mediation->changes();
+      mediation->VisibleMrecs(mrecs_);
+    }
   }
+  for (const auto& b : banners_)
+    wanted_.push_back({Place(b.anchor), static_cast<float>(b.size.width), static_cast<float>(b.size.height),
+                       b.size.height >= 200 ? "TEST MREC" : "TEST BANNER"});
+  for (ScreenPosition p : mrecs_) wanted_.push_back({Place(p), 300, 250, "TEST MREC"});
   if (wanted_.empty() && visible_ == 0) return;  // the common case: nothing to mark, nothing made
   const int count = std::min(static_cast<int>(wanted_.size()), kMaxMarks);
   for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 // corner is lifted above the on-screen controls there, so a test banner never hides them.
 // Marks are made on the first banner and reused (no allocation per frame once made); they
 // outlive scene loads.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Liveness.h"
@@ -15,6 +16,7 @@
 namespace bv {
 
 class SceneObject;
+class SimulatedMediationSdk;
 
 class AdBannerSystem final : public WorldSystem {
  public:
@@ -40,8 +42,14 @@ class AdBannerSystem final : public WorldSystem {
   };
   SceneObject* MarkObject(World& world, int index);
 
+  // The SDKs' last answers, and which SDKs at which change counts gave them.
   std::vector<SimulatedAdNetworkSdk::VisibleBanner> banners_;
   std::vector<ScreenPosition> mrecs_;
+  struct Asked {
+    const SimulatedAdNetworkSdk* network = nullptr;
+    const SimulatedMediationSdk* mediation = nullptr;
+    uint64_t networkChanges = 0, mediationChanges = 0;
+  } asked_;
   std::vector<Mark> wanted_;
   Ref<SceneObject> root_;
   std::vector<Ref<SceneObject>> marks_;

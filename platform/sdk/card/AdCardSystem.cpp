@@ -19,7 +19,15 @@ constexpr const char* kCardPrefab = "prefabs/ui/AdTestCard.json";
 void AdCardSystem::OnInput(World& world) {
   auto* mediation = world.Service<SimulatedMediationSdk>();
   auto* network = world.Service<SimulatedAdNetworkSdk>();
-  const bool adUp = (mediation && mediation->showing()) || (network && network->showing());
+  // Asked again only when an SDK changed since the last frame (or was swapped).
+  const uint64_t mediationChanges = mediation ? mediation->changes() : 0;
+  const uint64_t networkChanges = network ? network->changes() : 0;
+  if (mediation != asked_.mediation || network != asked_.network || mediationChanges != asked_.mediationChanges ||
+      networkChanges != asked_.networkChanges) {
+    asked_ = {mediation, network, mediationChanges, networkChanges};
+    adUp_ = (mediation && mediation->showing()) || (network && network->showing());
+  }
+  const bool adUp = adUp_;
   if (adUp && !open_) Open(world);
   if (!adUp && open_) CloseCard(world);
   // A scene that starts under the card sets its own time scale: that is the one to put back.

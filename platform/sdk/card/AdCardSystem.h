@@ -5,6 +5,8 @@
 // game is paused (time scale 0, put back as it was when the card goes, or as a scene that started
 // under the card set it; every sound held where it is through Audio::SetPaused). The card outlives scene
 // loads. Added to the world after SdkFrameSystem, so a card appears in the frame the ad starts.
+#include <cstdint>
+
 #include "platform/core/Liveness.h"
 #include "platform/core/WorldSystem.h"
 
@@ -12,6 +14,8 @@ namespace bv {
 
 class AdTestCard;
 class SceneObject;
+class SimulatedAdNetworkSdk;
+class SimulatedMediationSdk;
 
 class AdCardSystem final : public WorldSystem {
  public:
@@ -25,6 +29,13 @@ class AdCardSystem final : public WorldSystem {
   void Open(World& world);
   void CloseCard(World& world);
 
+  // Whether a full-screen ad was up, and which SDKs at which change counts said so.
+  struct Asked {
+    const SimulatedMediationSdk* mediation = nullptr;
+    const SimulatedAdNetworkSdk* network = nullptr;
+    uint64_t mediationChanges = 0, networkChanges = 0;
+  } asked_;
+  bool adUp_ = false;
   Ref<SceneObject> card_;
   bool open_ = false;
   float savedTimeScale_ = 1;

@@ -122,6 +122,47 @@ TEST(UiPointer, FingersHoldButtonsIndependently) {
   EXPECT_EQ(leftCount->presses, 2);
 }
 
+// The look a button refreshes every frame follows exactly the groups IsInteractable reads: one
+// refusing at or above it, enabled and not gone, greys it; one elsewhere, or one woken only later
+// with its panel, is seen the same way.
+TEST(UiPointer, AButtonLooksDisabledJustWhileAGroupAboveRefuses) {
+  UiRig rig;
+  SceneObject* canvas = rig.AddCanvas("Canvas", {1280, 720}, 0.5f);
+  SceneObject* panel = &rig.AddRect(canvas, "panel", {0, 0}, {400, 400})->object();
+  SceneObject* side = &rig.AddRect(canvas, "side", {1, 0}, {100, 100})->object();
+  Button* button = rig.AddButton(panel, "button", {0, 0}, {160, 160}, {40, 40});
+  Graphic* look = button->GetComponent<Graphic>();
+  auto greyed = [&] {
+    rig.Frame();
+    EXPECT_EQ(look->stateTint() == button->disabledColor, !button->IsInteractable());
+    return look->stateTint() == button->disabledColor;
+  };
+  EXPECT_FALSE(greyed());
+
+  CanvasGroup* elsewhere = side->AddComponent<CanvasGroup>();
+  elsewhere->interactable = false;
+  EXPECT_FALSE(greyed());
+
+  CanvasGroup* above = canvas->AddComponent<CanvasGroup>();
+  above->interactable = false;
+  EXPECT_TRUE(greyed());
+  above->setEnabled(false);
+  EXPECT_FALSE(greyed());
+  above->setEnabled(true);
+  EXPECT_TRUE(greyed());
+  rig.world.Destroy(above);  // gone at the end of the frame, so the frame after shows it
+  rig.Frame();
+  EXPECT_FALSE(greyed());
+
+  // A group added to a panel while it is hidden wakes with it.
+  panel->SetActive(false);
+  panel->AddComponent<CanvasGroup>()->interactable = false;
+  panel->SetActive(true);
+  EXPECT_TRUE(greyed());
+  panel->GetComponent<CanvasGroup>()->interactable = true;
+  EXPECT_FALSE(greyed());
+}
+
 TEST(UiPointer, InputEventsAndScriptedScreenButtonsTakeThePointerPath) {
   UiRig rig;
   rig.ui.setPointerScale(2);  // a high-density window reports points
