@@ -21,7 +21,6 @@
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
-constexpr int kCountedSteps = 400;  // after the timed loop, for the work counters
 
 // Right for two seconds, left for two, holding jump half the time.
 void Steer(bv::PlayerInput& input, int step) {
@@ -67,12 +66,7 @@ void BM_ArenaStep(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(run());
   state.counters["x"] = arena.player->transform().position().x;
   state.counters["y"] = arena.player->transform().position().y;
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(physics.backend().b2());
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, physics.backend().b2());
 }
 BENCHMARK(BM_ArenaStep)->UseManualTime();
 
@@ -102,12 +96,7 @@ void BM_ArenaBareBox2DStep(benchmark::State& state) {
     return bare.Take();
   };
   for (auto _ : state) state.SetIterationTime(run());
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(bare.world());
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, bare.world());
 }
 BENCHMARK(BM_ArenaBareBox2DStep)->UseManualTime();
 

@@ -127,21 +127,32 @@ double Timed(Fn&& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Stands in the World's frame for a PhysicsWorld (which stays the World's service) and times its
-// physics steps, so a benchmark can run whole frames and count only the physics in them.
-class PhysicsTimer final : public bv::WorldSystem {
+// A system that takes a PhysicsWorld's place in the World's frame while it lives (the PhysicsWorld
+// stays the World's service, so game code still finds it), and gives the place back after.
+class StandIn : public bv::WorldSystem {
  public:
-  PhysicsTimer(bv::World& world, bv::PhysicsWorld& physics) : world_(world), physics_(physics) {
+  StandIn(bv::World& world, bv::PhysicsWorld& physics) : world_(world), physics_(physics) {
     world_.RemoveSystem(&physics_);
     world_.Provide(&physics_);
     world_.AddSystem(this);
   }
-  ~PhysicsTimer() override {
+  ~StandIn() override {
     world_.RemoveSystem(this);
     world_.AddSystem(&physics_);
   }
-  PhysicsTimer(const PhysicsTimer&) = delete;
-  PhysicsTimer& operator=(const PhysicsTimer&) = delete;
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+ protected:
+  bv::World& world_;
+  bv::PhysicsWorld& physics_;
+};
+
+// Stands in the World's frame for a PhysicsWorld (which stays the World's service) and times its
+// physics steps, so a benchmark can run whole frames and count only the physics in them.
+class PhysicsTimer final : public StandIn {
+ public:
+  PhysicsTimer(bv::World& world, bv::PhysicsWorld& physics) : StandIn(world, physics) {}
 
   void OnPhysicsStep(bv::World& world, float dt) override {
     seconds += Timed([&] { physics_.OnPhysicsStep(world, dt); });
@@ -155,8 +166,6 @@ class PhysicsTimer final : public bv::WorldSystem {
   }
 
  private:
-  bv::World& world_;
-  bv::PhysicsWorld& physics_;
   double seconds = 0;
 };
 
@@ -170,25 +179,16 @@ class PhysicsTimer final : public bv::WorldSystem {
 // more than two units, as ours), dynamic bodies given their velocity (and placed when game code
 // moved them, or they are more than a unit from ours). Then our step runs, untimed,
 // so the game goes on as it would.
-class BareMirror final : public bv::WorldSystem {
+class BareMirror final : public StandIn {
  public:
   BareMirror(bv::World& world, bv::PhysicsWorld& physics)
-      : world_(world), physics_(physics), game_(physics.backend().b2()), bare_(game_.GetGravity()) {
+      : StandIn(world, physics), game_(physics.backend().b2()), bare_(game_.GetGravity()) {
     bare_.SetAllowSleeping(game_.GetAllowSleeping());
     for (int a = 0; a < 32; ++a)
       for (int b = 0; b < 32; ++b)
         if (physics.GetLayerCollision(a, b)) filter_.rows[static_cast<size_t>(a)] |= 1u << b;
     bare_.SetContactFilter(&filter_);
-    world_.RemoveSystem(&physics_);
-    world_.Provide(&physics_);
-    world_.AddSystem(this);
   }
-  ~BareMirror() override {
-    world_.RemoveSystem(this);
-    world_.AddSystem(&physics_);
-  }
-  BareMirror(const BareMirror&) = delete;
-  BareMirror& operator=(const BareMirror&) = delete;
 
   const b2World& world() const { return bare_; }
   // Seconds in the bare steps since the last call.
@@ -291,8 +291,6 @@ class BareMirror final : public bv::WorldSystem {
     return c ? c->object().layer() : 0;
   }
 
-  bv::World& world_;
-  bv::PhysicsWorld& physics_;
   const b2World& game_;
   LayerFilter filter_;  // before bare_, which points at it
   b2World bare_;
@@ -328,5 +326,20 @@ struct WorkCounts {
     counters["moving"] = awake / steps;
   }
 };
+
+// Steps after a benchmark's timed loop whose work goes to its counters: the same number on both
+// sides of a pair, so their counters can be compared.
+constexpr int kCountedSteps = 400;
+
+// Runs `step` kCountedSteps more times and reports what `world` held after each.
+template <typename Counters, typename Step>
+void CountWork(Counters& counters, Step&& step, const b2World& world) {
+  WorkCounts work;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    step();
+    work.Add(world);
+  }
+  work.Report(counters);
+}
 
 }  // namespace bench

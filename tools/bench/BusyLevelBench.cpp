@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr double kWarmUp = 6;       // every launcher has fired, arrows are in the air
-constexpr int kCountedSteps = 400;  // after the timed loop, for the work counters
+constexpr double kWarmUp = 6;  // every launcher has fired, arrows are in the air
 
 void BM_BusyLevelStep(benchmark::State& state) {
   bench::BusyLevel level;
@@ -35,12 +34,7 @@ void BM_BusyLevelStep(benchmark::State& state) {
     return timer.Take();
   };
   for (auto _ : state) state.SetIterationTime(run());
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(physics.backend().b2());
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, physics.backend().b2());
   state.counters["colliders"] = static_cast<double>(level.All<bv::Collider>().size());
 }
 BENCHMARK(BM_BusyLevelStep)->UseManualTime();
@@ -64,12 +58,7 @@ void BM_BusyLevelBareBox2DStep(benchmark::State& state) {
     return bare.Take();
   };
   for (auto _ : state) state.SetIterationTime(run());
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(bare.world());
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, bare.world());
 }
 BENCHMARK(BM_BusyLevelBareBox2DStep)->UseManualTime();
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kDt = 0.02f;
 constexpr int kBoxes = 50;
-constexpr int kCountedSteps = 400;  // after the timed loop, for the work counters
 
 struct Block {
   float x, y, w, h;
@@ -68,12 +67,7 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
     scene.physics.OnPhysicsStep(scene.world, kDt);
   };
   for (auto _ : state) state.SetIterationTime(bench::Timed(run));
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(scene.physics.backend().b2());
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, scene.physics.backend().b2());
   benchmark::DoNotOptimize(scene.rb->position());
 }
 BENCHMARK(BM_PhysicsWorldStep)->UseManualTime();
@@ -88,12 +82,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
     bare.world.Step(kDt, bv::PhysicsWorld::kVelocityIterations, bv::PhysicsWorld::kPositionIterations);
   };
   for (auto _ : state) state.SetIterationTime(bench::Timed(run));
-  bench::WorkCounts work;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    run();
-    work.Add(bare.world);
-  }
-  work.Report(state.counters);
+  bench::CountWork(state.counters, run, bare.world);
   benchmark::DoNotOptimize(capsule->GetPosition());
 }
 BENCHMARK(BM_BareBox2DStep)->UseManualTime();

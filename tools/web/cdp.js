@@ -141,4 +141,19 @@ function pixelAt(png, x, y) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = {Cdp, getJson, pixelAt, sleep};
+// The page's console lines and uncaught exceptions, as they come, in the array returned.
+// BRENVOLT_WEB_VERBOSE=1 echoes them too.
+function collectConsole(cdp) {
+  const lines = [];
+  const verbose = process.env.BRENVOLT_WEB_VERBOSE === '1';
+  cdp.listeners.push((method, params) => {
+    if (method === 'Runtime.consoleAPICalled') {
+      lines.push(params.args.map((a) => (a.value !== undefined ? a.value : a.description)).join(' '));
+      if (verbose) console.log('  page: ' + lines[lines.length - 1]);
+    }
+    if (method === 'Runtime.exceptionThrown') lines.push('exception: ' + JSON.stringify(params.exceptionDetails));
+  });
+  return lines;
+}
+
+module.exports = {Cdp, collectConsole, getJson, pixelAt, sleep};

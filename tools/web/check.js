@@ -8,7 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {Cdp, getJson, pixelAt, sleep} = require('./cdp');
+const {Cdp, collectConsole, getJson, pixelAt, sleep} = require('./cdp');
 
 const [devtoolsPort, pageUrl, outDir] = process.argv.slice(2);
 const W = 1280, H = 720;
@@ -40,16 +40,7 @@ async function main() {
     await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await cdp.send('Page.navigate', {url});
   };
-  const consoleLines = [];
-  // BRENVOLT_WEB_VERBOSE=1 echoes the page's console as it comes.
-  const verbose = process.env.BRENVOLT_WEB_VERBOSE === '1';
-  cdp.listeners.push((method, params) => {
-    if (method === 'Runtime.consoleAPICalled') {
-      consoleLines.push(params.args.map((a) => (a.value !== undefined ? a.value : a.description)).join(' '));
-      if (verbose) console.log('  page: ' + consoleLines[consoleLines.length - 1]);
-    }
-    if (method === 'Runtime.exceptionThrown') consoleLines.push('exception: ' + JSON.stringify(params.exceptionDetails));
-  });
+  const consoleLines = collectConsole(cdp);
 
   const screenshot = async (name) => {
     const shot = await cdp.send('Page.captureScreenshot', {format: 'png'});

@@ -11,7 +11,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {Cdp, getJson, sleep} = require('./cdp');
+const {Cdp, collectConsole, getJson, sleep} = require('./cdp');
 
 const [devtoolsPort, pageUrl, outDir, replayDir, ...levelArgs] = process.argv.slice(2);
 const W = 1280, H = 720;
@@ -219,15 +219,7 @@ async function main() {
   const browser = await getJson(`http://127.0.0.1:${devtoolsPort}/json/version`);
   const cdp = new Cdp(browser.webSocketDebuggerUrl);
   await cdp.connect();
-  const consoleLines = [];
-  const verbose = process.env.BRENVOLT_WEB_VERBOSE === '1';
-  cdp.listeners.push((method, params) => {
-    if (method === 'Runtime.consoleAPICalled') {
-      consoleLines.push(params.args.map((a) => (a.value !== undefined ? a.value : a.description)).join(' '));
-      if (verbose) console.log('  page: ' + consoleLines[consoleLines.length - 1]);
-    }
-    if (method === 'Runtime.exceptionThrown') consoleLines.push('exception: ' + JSON.stringify(params.exceptionDetails));
-  });
+  const consoleLines = collectConsole(cdp);
   const results = [];
   for (const level of levels) results.push(await playLevel(cdp, level, consoleLines));
   fs.writeFileSync(path.join(outDir, 'result.json'), JSON.stringify(results, null, 2) + '\n');
