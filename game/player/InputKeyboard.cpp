@@ -14,7 +14,10 @@ void InputKeyboard::Update() {
   PlayerInput* player = playerInput.get();
   if (!player) return;
   const Input* input = world().Service<Input>();
-  float h = input ? input->GetAxis("Horizontal") : 0.f;
+  // Names looked up once (the numbers are the same for every Input).
+  static const int kHorizontal = Input::AxisId("Horizontal");
+  static const int kJump = Input::ButtonId("Jump");
+  float h = input ? input->GetAxis(kHorizontal) : 0.f;
   if (h > 0)
     player->OnRightPressed();
   else if (h < 0)
@@ -28,7 +31,7 @@ void InputKeyboard::Update() {
   // Every key of "Jump" releases the jump, not the first alone: the polled button sets the jump flags
   // for W and Up too, and only a release clears them, so without this one tap of W would keep the
   // character jumping for good.
-  if (input->GetKeyUp(jump) || input->GetButtonUp("Jump")) player->OnJumpUp();
+  if (input->GetKeyUp(jump) || input->GetButtonUp(kJump)) player->OnJumpUp();
 }
 
 }  // namespace bv

@@ -39,7 +39,8 @@ void Player::Update() {
 
 float Player::MovingController() const {
   const Input* input = world().Service<Input>();
-  return input ? input->GetAxis("Horizontal") : 0.f;
+  static const int kHorizontal = Input::AxisId("Horizontal");  // the same for every Input
+  return input ? input->GetAxis(kHorizontal) : 0.f;
 }
 
 void Player::Move() {

@@ -64,9 +64,11 @@ void PlayerInput::Update() {
 void PlayerInput::ProcessInputs() {
   const Input* input = world().Service<Input>();
   if (!input) return;
-  horizontal += input->GetAxis("Horizontal");
-  if (!jumpPressed) jumpPressed = input->GetButtonDown("Jump");
-  if (!jumpHeld) jumpHeld = input->GetButton("Jump");
+  // Names looked up once (the numbers are the same for every Input).
+  static const int kHorizontal = Input::AxisId("Horizontal"), kJump = Input::ButtonId("Jump");
+  horizontal += input->GetAxis(kHorizontal);
+  if (!jumpPressed) jumpPressed = input->GetButtonDown(kJump);
+  if (!jumpHeld) jumpHeld = input->GetButton(kJump);
 }
 
 void PlayerInput::ProcessTouchInputs() {

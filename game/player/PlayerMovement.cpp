@@ -92,9 +92,14 @@ void PlayerMovement::FixedUpdate() {
 }
 
 void PlayerMovement::PhysicsCheck() {
+  // Rays are queries with no side effect but the debug lines, so without those a ray whose answer
+  // cannot change the outcome is not cast: the right foot when the left one stands, the grab rays
+  // unless the character is falling free (most steps it runs on the ground), and of those only as
+  // many as it takes to rule the grab out.
+  const bool drawAll = drawDebugRaycasts && renderer_;
   isOnGround = false;
   RayResult leftCheck = Raycast({-footOffset, 0}, {0, -1}, groundDistance);
-  RayResult rightCheck = Raycast({footOffset, 0}, {0, -1}, groundDistance);
+  RayResult rightCheck = leftCheck && !drawAll ? RayResult{} : Raycast({footOffset, 0}, {0, -1}, groundDistance);
   if (leftCheck || rightCheck) {
     isInAir = false;
     isOnGround = true;
@@ -102,18 +107,29 @@ void PlayerMovement::PhysicsCheck() {
     isInAir = true;
   }
 
+  const bool mayGrab = !isOnGround && !isHanging && rigidBody->velocity().y < 0;
+  if (!mayGrab && !drawAll) return;
   const float d = static_cast<float>(direction);
   const Vector2 forward{d, 0};
-  RayResult blockedCheck = Raycast({footOffset * d, playerHeight}, forward, grabDistance);
-  RayResult ledgeCheck = Raycast({reachOffset * d, playerHeight}, {0, -1}, grabDistance);
-  RayResult wallCheck = Raycast({footOffset * d, eyeHeight}, forward, grabDistance);
-
-  if (!isOnGround && !isHanging && rigidBody->velocity().y < 0 && ledgeCheck && wallCheck && !blockedCheck) {
-    Vector3 p = transform().position();
-    transform().setPosition({p.x + (wallCheck.distance - smallAmount) * d, p.y - ledgeCheck.distance, p.z});
-    rigidBody->SetBodyType(BodyType::Static);
-    isHanging = true;
+  auto ledge = [&] { return Raycast({reachOffset * d, playerHeight}, {0, -1}, grabDistance); };
+  auto wall = [&] { return Raycast({footOffset * d, eyeHeight}, forward, grabDistance); };
+  auto blocked = [&] { return Raycast({footOffset * d, playerHeight}, forward, grabDistance); };
+  if (drawAll) {  // every ray, each drawn
+    const RayResult b = blocked(), l = ledge(), w = wall();
+    if (mayGrab && l && w && !b) Grab(l, w);
+    return;
   }
+  if (const RayResult l = ledge()) {
+    if (const RayResult w = wall(); w && !blocked()) Grab(l, w);
+  }
+}
+
+void PlayerMovement::Grab(RayResult ledgeCheck, RayResult wallCheck) {
+  const float d = static_cast<float>(direction);
+  Vector3 p = transform().position();
+  transform().setPosition({p.x + (wallCheck.distance - smallAmount) * d, p.y - ledgeCheck.distance, p.z});
+  rigidBody->SetBodyType(BodyType::Static);
+  isHanging = true;
 }
 
 void PlayerMovement::GroundMovement() {

@@ -119,6 +119,8 @@ class PlayerMovement : public Component {
 
  private:
   void PhysicsCheck();
+  // Hangs from the ledge the rays found.
+  void Grab(RayResult ledgeCheck, RayResult wallCheck);
   void GroundMovement();
   void MidAirMovement();
   void FlipCharacterDirection();

@@ -59,7 +59,9 @@ void OnScreenControls::Update() {
   UpdateShown(*input);
   InputKeyboard* k = keyboard.get();
   if (!k || k->enabled()) return;
-  if (input->GetAxis("Horizontal") != 0 || input->GetButtonDown("Jump")) k->setEnabled(true);
+  // Names looked up once (the numbers are the same for every Input).
+  static const int kHorizontal = Input::AxisId("Horizontal"), kJump = Input::ButtonId("Jump");
+  if (input->GetAxis(kHorizontal) != 0 || input->GetButtonDown(kJump)) k->setEnabled(true);
 }
 
 void OnScreenControls::UpdateShown(const Input& input) {

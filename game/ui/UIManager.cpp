@@ -100,7 +100,9 @@ void UIManager::OnApplicationPause(bool paused) {
 }
 
 void UIManager::Update() {
-  if (const Input* input = world().Service<Input>(); input && input->GetButtonDown("Pause")) {
+  const Input* input = world().Service<Input>();
+  static const int kPause = Input::ButtonId("Pause");  // the same for every Input
+  if (input && input->GetButtonDown(kPause)) {
     // Escape is also the back key: when it has just closed the pause panel it must not reopen it.
     const UiFocus* focus = world().Service<UiFocus>();
     const bool taken = focus && focus->cancelTakenThisFrame();

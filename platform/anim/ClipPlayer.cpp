@@ -1,6 +1,7 @@
 #include "platform/anim/ClipPlayer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationEvents.h"
@@ -50,13 +51,18 @@ void ClipPlayer::Bind() {
   time_ = 0;
   fresh_ = true;
   ++generation_;
+  quietUntil_ = -1;
   binding_.Clear();
   pose_.clear();
+  spritesOnly_ = false;
   if (!bound_) return;
   std::vector<AnimationChannel> channels;
   for (const auto& c : bound_->curves()) channels.push_back(c.channel);
   binding_.Bind(object(), channels, bound_->source(), log());
   pose_.assign(binding_.size(), PoseValue{});
+  spritesOnly_ = std::all_of(bound_->curves().begin(), bound_->curves().end(), [](const AnimationClip::Curve& c) {
+    return c.channel.property == AnimatedProperty::Sprite;
+  });
   AnimationEvents::Check(object(), *bound_, bound_->source(), log());
 }
 
@@ -64,6 +70,24 @@ void ClipPlayer::setPlaybackTime(float seconds) {
   time_ = std::max(0.f, seconds);
   fresh_ = true;
   ++generation_;
+  quietUntil_ = -1;
+}
+
+// Within one pass the sampled clip time only grows with time_, so every curve holds its key until
+// the clip time reaches the next key's time (or the pass ends). The margin covers the rounding of
+// the clip time to float and of the pass start, so that no key change is ever skipped.
+double ClipPlayer::QuietUntil(float t) const {
+  const AnimationClip& clip = *bound_;
+  const float length = clip.length();
+  if (!loop && time_ >= length) return std::numeric_limits<double>::infinity();  // held at the end
+  float next = loop ? length : std::numeric_limits<float>::infinity();
+  for (const auto& curve : clip.curves()) {
+    const size_t i = curve.KeyAt(t);
+    if (i + 1 < curve.times.size()) next = std::min(next, curve.times[i + 1]);
+  }
+  if (next == std::numeric_limits<float>::infinity()) return next;
+  const double margin = 1e-4 * static_cast<double>(length);
+  return time_ + (static_cast<double>(next) - static_cast<double>(t)) - margin;
 }
 
 void ClipPlayer::Tick(float deltaSeconds) {
@@ -80,7 +104,7 @@ void ClipPlayer::Tick(float deltaSeconds) {
   const bool includeFrom = fresh_;
   fresh_ = false;
 
-  if (!pose_.empty()) {
+  if (!pose_.empty() && !(time_ < quietUntil_ && loop == quietLoop_)) {
     binding_.SetRest(pose_);
     const float t = clip->SampleTime(time_, loop);
     const auto& curves = clip->curves();
@@ -91,6 +115,10 @@ void ClipPlayer::Tick(float deltaSeconds) {
         pose_[i].number = curves[i].Sample(t);
     }
     binding_.Write(pose_);
+    if (spritesOnly_) {
+      quietUntil_ = QuietUntil(t);
+      quietLoop_ = loop;
+    }
   }
 
   const uint32_t generation = generation_;

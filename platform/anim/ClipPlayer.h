@@ -46,11 +46,18 @@ class ClipPlayer : public Component {
  private:
   friend class Animation;
   void Bind();
+  // The continuous time before which a clip of sprite curves alone samples the keys it last wrote
+  // (a write that would change nothing), from the clip time t sampled at time_.
+  double QuietUntil(float t) const;
 
   ClipHandle clip_;
   std::shared_ptr<const AnimationClip> bound_;
   double time_ = 0;
   bool fresh_ = true;
+  bool spritesOnly_ = false;
+  // Sampling is skipped while time_ is below this and loop is still quietLoop_; -1: sample.
+  double quietUntil_ = -1;
+  bool quietLoop_ = true;
   uint32_t generation_ = 0;
   PoseBinding binding_;
   std::vector<PoseValue> pose_;

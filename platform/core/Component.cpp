@@ -18,8 +18,6 @@ void Component::setEnabled(bool enabled) {
   world().NotifyEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return !destroyed_ && enabled_ && object_->activeInHierarchy(); }
-
 RoutineId Component::StartRoutine(Routine routine) {
   if (destroyed_ || !object_->activeInHierarchy()) return {};  // an inactive object runs no routine
   return world().scheduler().Start(*this, std::move(routine));

@@ -88,6 +88,9 @@ class Component : public Living {
 #include "platform/core/SceneObject.h"
 
 namespace bv {
+// Inline: every system asks it of every component it drives, every frame.
+inline bool Component::isActiveAndEnabled() const { return !destroyed_ && enabled_ && object_->activeInHierarchy(); }
+
 template <typename T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();

@@ -16,6 +16,13 @@ float Wrap360(float degrees) {
   if (r >= 360.f - 1e-4f) r = 0;  // 359.99997 from rounding reads as 0
   return r;
 }
+// AngleAxis(degrees, {0, 0, 1}) to the bit: that axis normalises to itself, so the square root
+// and the divisions are left out (the zero products stay, for their signs).
+Quaternion AboutZ(float degrees) {
+  float half = degrees * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {0.f * s, 0.f * s, s, std::cos(half)};
+}
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
@@ -36,7 +43,7 @@ Quaternion Quaternion::FromEuler(Vector3 e) {
   thread_local Turn last;
   const uint32_t x = std::bit_cast<uint32_t>(e.x), y = std::bit_cast<uint32_t>(e.y);
   if (x != last.x || y != last.y) last = {x, y, AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0})};
-  return last.yx * AngleAxis(e.z, {0, 0, 1});
+  return last.yx * AboutZ(e.z);
 }
 
 Vector3 Quaternion::ToEuler() const {

@@ -75,26 +75,37 @@ Input::Input()
 // ---- queries ----
 
 float Input::GetAxis(std::string_view name) const {
-  for (const AxisBinding& a : kAxes) {
-    if (!SameName(a.name, name)) continue;
-    auto any = [this](InputAction action) {
-      for (Key k : bindings_.keys(action))
-        if (GetKey(k)) return true;
-      return false;
-    };
-    float keys = (any(a.positive) ? 1.f : 0.f) - (any(a.negative) ? 1.f : 0.f);
-    float stick = StickValue(axes_[static_cast<size_t>(a.stick)]);
-    return std::fabs(stick) > std::fabs(keys) ? stick : keys;
-  }
-  ReportUnknown("axis", name);
-  return 0;
+  const int axis = AxisId(name);
+  if (axis < 0) ReportUnknown("axis", name);
+  return GetAxis(axis);
 }
 
-int Input::FindButton(std::string_view name) const {
+int Input::AxisId(std::string_view name) {
+  for (size_t i = 0; i < kAxes.size(); ++i)
+    if (SameName(kAxes[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+float Input::GetAxis(int axis) const {
+  if (axis < 0 || axis >= static_cast<int>(kAxes.size())) return 0;
+  const AxisBinding& a = kAxes[static_cast<size_t>(axis)];
+  auto any = [this](InputAction action) {
+    for (Key k : bindings_.keys(action))
+      if (GetKey(k)) return true;
+    return false;
+  };
+  float keys = (any(a.positive) ? 1.f : 0.f) - (any(a.negative) ? 1.f : 0.f);
+  float stick = StickValue(axes_[static_cast<size_t>(a.stick)]);
+  return std::fabs(stick) > std::fabs(keys) ? stick : keys;
+}
+
+int Input::ButtonId(std::string_view name) {
   for (size_t i = 0; i < kButtons.size(); ++i)
     if (SameName(kButtons[i].name, name)) return static_cast<int>(i);
   return -1;
 }
+
+int Input::FindButton(std::string_view name) const { return ButtonId(name); }
 
 bool Input::ButtonHeld(int button) const {
   for (Key k : bindings_.keys(kButtons[static_cast<size_t>(button)].action))

@@ -58,6 +58,18 @@ class Input final : public WorldSystem {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
+  // The same through a name looked up once (a per-frame caller keeps the number; it is the same
+  // for every Input). An unknown name gives -1, which reads as false and 0 without a word.
+  static int ButtonId(std::string_view name);
+  static int AxisId(std::string_view name);
+  float GetAxis(int axis) const;
+  bool GetButton(int button) const { return button >= 0 && button < kButtonCount && ButtonHeld(button); }
+  bool GetButtonDown(int button) const {
+    return button >= 0 && button < kButtonCount && buttonDown_[static_cast<size_t>(button)];
+  }
+  bool GetButtonUp(int button) const {
+    return button >= 0 && button < kButtonCount && buttonUp_[static_cast<size_t>(button)];
+  }
   bool GetKey(std::string_view name) const { return GetKey(LookUpKey(name)); }
   bool GetKeyDown(std::string_view name) const { return GetKeyDown(LookUpKey(name)); }
   bool GetKeyUp(std::string_view name) const { return GetKeyUp(LookUpKey(name)); }

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Fields.h"
@@ -8,6 +9,14 @@
 #include "platform/render/SpriteLibrary.h"
 
 namespace bv {
+
+namespace {
+bool SameOptions(const SpriteOptions& a, const SpriteOptions& b) {
+  return std::bit_cast<uint32_t>(a.pixelsPerUnit) == std::bit_cast<uint32_t>(b.pixelsPerUnit) &&
+         std::bit_cast<uint32_t>(a.pivot.x) == std::bit_cast<uint32_t>(b.pivot.x) &&
+         std::bit_cast<uint32_t>(a.pivot.y) == std::bit_cast<uint32_t>(b.pivot.y);
+}
+}  // namespace
 
 void SpriteRenderer::SetSpriteByPath(const std::string& path) {
   if (sprite && sprite->path() == path) return;
@@ -17,8 +26,25 @@ void SpriteRenderer::SetSpriteByPath(const std::string& path) {
   const ContentLibrary* content = world().Service<ContentLibrary>();
   const std::string& root = content ? content->root() : kHere;  // no copy: frame swaps allocate nothing
   const SpriteOptions options = sprite ? sprite->options() : SpriteOptions{};
+  if (swapsLibrary_ != library || swapsRoot_ != &root) {
+    swaps_ = {};
+    swapsLibrary_ = library;
+    swapsRoot_ = &root;
+  }
+  // The library keeps every sprite it loaded under its request for good, so a sprite it gave for
+  // this path and these options is the one it would give again.
+  for (const SpriteHandle& s : swaps_)
+    if (s && s->path() == path && SameOptions(s->options(), options)) {
+      sprite = s;
+      return;
+    }
   sprite = library->Load(root, path, options);
+  if (sprite->valid() && sprite->path() == path && SameOptions(sprite->options(), options)) {
+    swaps_[nextSwap_] = sprite;
+    nextSwap_ = static_cast<uint8_t>((nextSwap_ + 1) % swaps_.size());
+  }
 }
+
 namespace {
 std::vector<SpriteRenderer*>& EnabledList() {
   static std::vector<SpriteRenderer*> renderers = [] {

@@ -65,6 +65,13 @@ class SpriteRenderer : public Component, public Fadeable, public AnimatableSprit
 
  private:
   uint64_t creationOrder_;
+  // The last sprites SetSpriteByPath loaded, each named by its own path, and the library and
+  // content root they came from: an animation cycling through its frames finds them here instead
+  // of in the library, which would hand back the very same sprites.
+  std::array<SpriteHandle, 4> swaps_;
+  uint8_t nextSwap_ = 0;
+  const void* swapsLibrary_ = nullptr;
+  const std::string* swapsRoot_ = nullptr;
 };
 
 }  // namespace bv

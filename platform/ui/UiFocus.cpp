@@ -153,9 +153,12 @@ void UiFocus::OnInput(World& world) {
   if (AnyDown(*input, InputAction::Down) || (lean.y < 0 && stick_.y >= 0)) move = {0, 1};
   stick_ = lean;
   const bool navigate = move.x != 0 || move.y != 0;
-  const bool submit = input->GetButtonDown("Submit");
-  const bool cancel = input->GetButtonDown("Cancel");
-  const bool pause = input->GetButtonDown("Pause");
+  // Names looked up once (the numbers are the same for every Input).
+  static const int kSubmit = Input::ButtonId("Submit"), kCancel = Input::ButtonId("Cancel"),
+                   kPause = Input::ButtonId("Pause");
+  const bool submit = input->GetButtonDown(kSubmit);
+  const bool cancel = input->GetButtonDown(kCancel);
+  const bool pause = input->GetButtonDown(kPause);
   if (!navigate && !submit && !cancel && !pause && !visible_) return;
 
   previous_.swap(candidates_);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationFileHandle.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
@@ -146,6 +147,65 @@ TEST_F(AnimationContentTest, ClipPlayerLoopsStopsAndContinues) {
   world.Frame(0.125);
   world.Frame(0.125);
   EXPECT_EQ(counter->calls, 5);  // Middle of the third pass, not a repeat of the second's End
+}
+
+// A sprite-only clip is not sampled again while its keys cannot have changed; every key change
+// must still arrive on the frame a full sample would have found it, at key times that do not fall
+// on frame boundaries, over many passes, after a rewind and when looping is switched off.
+TEST_F(AnimationContentTest, ClipPlayerSpriteSwapsLandOnTheFramesOfAFullSample) {
+  const struct {
+    const char* clip;
+    double frame;
+    float speed;
+  } cases[] = {
+      {R"({"length": 0.6, "curves": [{"path": "v", "property": "sprite", "keys": [[0, "a"], [0.15, "b"], [0.3, "c"], [0.45, "d"]]}]})",
+       1.0 / 60, 1},
+      {R"({"length": 0.7, "curves": [{"path": "v", "property": "sprite", "keys": [[0.05, "a"], [0.1000001, "b"], [0.6999, "c"]]},
+                                     {"path": "w", "property": "sprite", "keys": [[0, "x"], [0.35, "y"]]}]})",
+       1.0 / 60, 1.37f},
+      {R"({"length": 0.01, "curves": [{"path": "v", "property": "sprite", "keys": [[0, "a"], [0.004, "b"]]}]})", 0.003,
+       1},
+      {R"({"length": 1, "curves": [{"path": "v", "property": "sprite", "keys": [[0, "a"], [0.5, "b"]]}]})", 0.25, 1},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto clip = AnimationClip::Parse(nlohmann::json::parse(c.clip), "test", error);
+    ASSERT_TRUE(clip) << error;
+    SceneObject* root = world.CreateObject("root");
+    auto* v = world.CreateObject("v", root)->AddComponent<FakeSprite>();
+    auto* w = world.CreateObject("w", root)->AddComponent<FakeSprite>();
+    auto* player = root->AddComponent<ClipPlayer>();
+    player->speed = c.speed;
+    player->SetClip(clip);
+    std::vector<std::string> expected[2];
+    const std::string* last[2] = {nullptr, nullptr};
+    double time = 0;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        world.Frame(c.frame);
+        time += static_cast<double>(world.time().deltaTime()) * c.speed;
+        const float t = clip->SampleTime(time, player->loop);
+        for (size_t k = 0; k < clip->curves().size(); ++k) {
+          const std::string* s = clip->curves()[k].SampleSprite(t);
+          if (s != last[k]) expected[k].push_back(*(last[k] = s));
+        }
+      }
+    };
+    frames(1000);
+    player->Rewind();
+    time = 0;
+    frames(97);
+    player->loop = false;
+    frames(5);
+    player->loop = true;
+    frames(50);
+    const std::string source = c.clip;
+    EXPECT_EQ(v->sprites, expected[0]) << source;
+    EXPECT_EQ(w->sprites, expected[1]) << source;
+    EXPECT_GT(v->sprites.size(), 8u) << source;
+    world.Destroy(root);
+    world.Frame(c.frame);
+  }
 }
 
 }  // namespace

@@ -82,8 +82,18 @@ TEST(Input, JumpButtonEdgesFollowAllItsKeys) {
   auto frame = [&](std::vector<std::pair<Key, bool>> fed) {
     for (auto [k, down] : fed) input.FeedKey(k, down);
     input.BeginFrame(t += 1.0 / 60);
+    // Asked by a number looked up once, every control answers as by its name.
+    for (const char* name : {"Jump", "pause", "Submit", "Cancel"}) {
+      const int id = Input::ButtonId(name);
+      ASSERT_GE(id, 0) << name;
+      EXPECT_EQ(input.GetButton(id), input.GetButton(name)) << name;
+      EXPECT_EQ(input.GetButtonDown(id), input.GetButtonDown(name)) << name;
+      EXPECT_EQ(input.GetButtonUp(id), input.GetButtonUp(name)) << name;
+    }
+    for (const char* name : {"Horizontal", "vertical"})
+      EXPECT_EQ(input.GetAxis(Input::AxisId(name)), input.GetAxis(name));
   };
-  frame({{Key::W, true}});
+  frame({{Key::W, true}, {Key::Right, true}});
   EXPECT_TRUE(input.GetButtonDown("Jump"));
   frame({{Key::Space, true}});  // already held through W
   EXPECT_FALSE(input.GetButtonDown("Jump"));
@@ -107,6 +117,10 @@ TEST(Input, UnknownNamesReadAsNothingAndAreLoggedOnce) {
   EXPECT_EQ(input.GetAxis("Horizonal"), 0);
   EXPECT_EQ(input.GetAxis("Horizonal"), 0);
   EXPECT_FALSE(input.GetKey("rigth"));
+  EXPECT_EQ(Input::ButtonId("Jmup"), -1);
+  EXPECT_EQ(Input::AxisId("Horizonal"), -1);
+  EXPECT_FALSE(input.GetButtonDown(Input::ButtonId("Jmup")));
+  EXPECT_EQ(input.GetAxis(Input::AxisId("Horizonal")), 0);
   EXPECT_EQ(capture.Lines().size(), 2u);
 }
 

@@ -224,6 +224,42 @@ TEST(RenderSprite, SwappingBetweenKnownSpritesAllocatesNothing) {
   world.Provide<ContentLibrary>(nullptr);
 }
 
+// Frames found again by the renderer itself are the ones the library would give: after the
+// sprite is set by hand to other options, after a library or content root of its own, after a
+// frame that does not load.
+TEST(RenderSprite, SwapsFoundAgainAreTheLibrarysSprites) {
+  Log log;
+  SpriteLibrary sprites, other;
+  World world(log);
+  ContentLibrary content(test::kContent);
+  world.Provide(&content);
+  world.Provide(&sprites);
+  auto* r = world.CreateObject("coin")->AddComponent<SpriteRenderer>();
+  const std::string a = "sprites/items/coin_0.svg", b = "sprites/items/coin_1.svg";
+  auto from = [&](SpriteLibrary& library, const std::string& path, SpriteOptions options) {
+    return library.Load(test::kContent, path, options).get();
+  };
+  const SpriteOptions wide{50, {0.5f, 0}}, narrow{200, {0.5f, 0.5f}};
+  r->sprite = sprites.Load(test::kContent, a, wide);
+  r->SetSpriteByPath(b);
+  r->SetSpriteByPath(a);
+  EXPECT_EQ(r->sprite.get(), from(sprites, a, wide));
+  r->sprite = sprites.Load(test::kContent, b, narrow);  // set by hand: its options count now
+  r->SetSpriteByPath(a);
+  EXPECT_EQ(r->sprite.get(), from(sprites, a, narrow));
+  EXPECT_EQ(r->sprite->options(), narrow);
+  r->SetSpriteByPath(b);
+  EXPECT_EQ(r->sprite.get(), from(sprites, b, narrow));
+  world.Provide(&other);  // another library: its own sprites
+  r->SetSpriteByPath(a);
+  EXPECT_EQ(r->sprite.get(), from(other, a, narrow));
+  r->SetSpriteByPath("sprites/items/no_such_frame.svg");
+  EXPECT_FALSE(r->sprite->valid());
+  r->SetSpriteByPath(b);
+  EXPECT_EQ(r->sprite.get(), from(other, b, narrow));  // the placeholder keeps the options
+  world.Provide<ContentLibrary>(nullptr);
+}
+
 TEST(RenderSprite, ColourSettings) {
   Log log;
   World world(log);
