@@ -203,8 +203,9 @@ bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
     std::copy(rgba, rgba + twins.pixels.size(), twins.pixels.begin());
     for (SDL_Texture* twin : twins.twins)
       if (twin) SDL_UpdateTexture(twin, nullptr, rgba, w * 4);
-    for (auto& v : twins.baked)  // baked again when next asked for
-      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
+    // Baked again when next asked for, into the textures they have: a text's texture given to
+    // the next text of its size makes none.
+    for (auto& v : twins.baked) v.stale = true;
   }
   return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, w * 4) == 0;
 }
@@ -349,7 +350,7 @@ void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& 
 SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
   Twins& twins = textureTwins_[slot];
   for (auto& v : twins.baked)
-    if (v.texture && v.colour == colour) {
+    if (v.texture && !v.stale && v.colour == colour) {
       v.lastUsed = frame_;
       return v.texture;
     }
@@ -365,22 +366,28 @@ SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
     oldest = {colour, frame_};
     return nullptr;
   }
+  // A stale variant's texture first (it is made already), then an empty slot, then the least
+  // recently used.
+  auto rank = [](const Twins::Variant& v) { return v.texture && v.stale ? 0 : !v.texture ? 1 : 2; };
   auto* slotToUse = &twins.baked[0];
   for (auto& v : twins.baked)
-    if (!v.texture || v.lastUsed < slotToUse->lastUsed) slotToUse = &v;
-  if (slotToUse->texture) SDL_DestroyTexture(std::exchange(slotToUse->texture, nullptr));
+    if (rank(v) < rank(*slotToUse) || (rank(v) == rank(*slotToUse) && v.lastUsed < slotToUse->lastUsed)) slotToUse = &v;
   const auto [w, h] = textureSizes_[slot];
   scratch_.resize(twins.pixels.size());
   const uint8_t mod[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
                           static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
   for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<uint8_t>(twins.pixels[i] * mod[i & 3] / 255);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* t = std::exchange(slotToUse->texture, nullptr);
+  if (!t) {
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
   if (!t || SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4) != 0) {
     if (t) SDL_DestroyTexture(t);
+    *slotToUse = {};
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  *slotToUse = {colour, t, frame_};
+  *slotToUse = {colour, t, frame_, false};
   return t;
 }
 

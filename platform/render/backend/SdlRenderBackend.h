@@ -220,6 +220,7 @@ class SdlRenderBackend : public RenderBackend {
       uint32_t colour = 0;
       SDL_Texture* texture = nullptr;
       uint64_t lastUsed = 0;
+      bool stale = false;  // the texture's pixels changed since: baked again into it when asked
     };
     std::array<Variant, 3> baked{};
     std::array<std::pair<uint32_t, uint64_t>, 2> asked{};  // colour, frame
