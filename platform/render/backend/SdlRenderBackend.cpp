@@ -45,7 +45,9 @@ std::array<Vector2, 4> RectCorners(const ScreenRect& r, const DrawOptions& o) {
 }
 }  // namespace
 
-SdlRenderBackend::~SdlRenderBackend() = default;
+SdlRenderBackend::~SdlRenderBackend() {
+  if (scratchCopy_) SDL_FreeSurface(scratchCopy_);
+}
 
 void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat, SDL_Surface* target) {
   renderer_ = renderer;
@@ -53,7 +55,8 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat, SDL
   if (targetFormat == 0)
     if (SDL_Window* window = SDL_RenderGetWindow(renderer)) targetFormat = SDL_GetWindowPixelFormat(window);
   spriteTextures_.reserve(256);
-  prepared_.reserve(512);
+  prepared_.reserve(2048);
+  spareCopies_.reserve(1024);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -100,6 +103,9 @@ void SdlRenderBackend::ReleaseTextures() {
   textureBands_.clear();
   spriteTextures_.clear();
   prepared_.clear();
+  spareCopies_.clear();
+  spareBytes_ = 0;
+  if (scratchCopy_) SDL_FreeSurface(std::exchange(scratchCopy_, nullptr));
   rowFills_.clear();
   gradients_.clear();
   rasterUse_.clear();
@@ -417,17 +423,23 @@ void SdlRenderBackend::DestroyPrepared(Prepared& prepared) {
 SDL_Surface* SdlRenderBackend::RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster) {
   auto [it, added] = rasterUse_.try_emplace(raster.id, RasterUse{image.weak_from_this(), frame_});
   it->second.lastUsed = frame_;
+  it->second.released = false;
   return image.Pixels(raster);
 }
 
 void SdlRenderBackend::ReleaseIdlePixels(uint64_t usedBefore) {
+  // An entry stays while its image lives (a new one would allocate when the raster is next used).
   for (auto it = rasterUse_.begin(); it != rasterUse_.end();) {
-    if (it->second.lastUsed < usedBefore) {
-      if (auto image = it->second.image.lock()) image->ReleasePixels(it->first);
+    auto image = it->second.image.lock();
+    if (!image) {
       it = rasterUse_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (it->second.lastUsed < usedBefore && !it->second.released) {
+      image->ReleasePixels(it->first);
+      it->second.released = true;
+    }
+    ++it;
   }
 }
 
@@ -537,8 +549,18 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   }
   SDL_Surface* pixels = RasterPixels(image, raster);
   if (!pixels) return nullptr;
-  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!copy) return nullptr;
+  // Made in the top-left corner of one surface kept for it (grown to the largest copy): a copy
+  // made in a frame (a zoom, a scale tween) allocates nothing for its pixels there.
+  if (!scratchCopy_ || scratchCopy_->w < key.width || scratchCopy_->h < key.height) {
+    const int w = std::max(key.width, scratchCopy_ ? scratchCopy_->w : 0);
+    const int h = std::max(key.height, scratchCopy_ ? scratchCopy_->h : 0);
+    if (scratchCopy_) SDL_FreeSurface(scratchCopy_);
+    scratchCopy_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!scratchCopy_) return nullptr;
+  }
+  SDL_Surface* copy = scratchCopy_;
+  SDL_Rect whole{0, 0, key.width, key.height};
+  SDL_FillRect(copy, &whole, 0);
   if (sourceSlice) {
     // Column and row edges of the nine cells in the raster and in the copy.
     const auto& in = *sourceSlice;
@@ -546,17 +568,18 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
     const int sy[4] = {0, in[1], raster.height - in[3], raster.height};
     const int dx[4] = {0, key.slice[0], key.width - key.slice[2], key.width};
     const int dy[4] = {0, key.slice[1], key.height - key.slice[3], key.height};
-    SDL_FillRect(copy, nullptr, 0);
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) {
         SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
         SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
         if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_SoftStretchLinear(pixels, &src, copy, &dst);
       }
-  } else if (key.width == raster.width && key.height == raster.height)
-    SDL_BlitSurface(pixels, nullptr, copy, nullptr);
-  else
-    SDL_SoftStretchLinear(pixels, nullptr, copy, nullptr);
+  } else if (key.width == raster.width && key.height == raster.height) {
+    SDL_Rect to = whole;
+    SDL_BlitSurface(pixels, nullptr, copy, &to);
+  } else {
+    SDL_SoftStretchLinear(pixels, nullptr, copy, &whole);
+  }
   auto* bytes = static_cast<uint8_t*>(copy->pixels);
   if (key.flips & 1u)
     for (int y = 0; y < key.height; ++y) {
@@ -585,13 +608,39 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   bool made = true;
   const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
   // Drawn unmodulated: row runs drawn here. Tints and fades that change stay SDL's to modulate.
-  if (runsPossible_ && !faded && !(key.flips & kTinted) && TargetPixels() && MakeRuns(copy, prepared.runs)) {
-    SDL_FreeSurface(copy);
-    prepared.bytes = prepared.runs.pixels.size() * sizeof(uint32_t) + prepared.runs.runs.size() * sizeof(Run) +
-                     prepared.runs.rowStart.size() * sizeof(uint32_t);
-    ++preparedMade_;
-    preparedBytes_ += prepared.bytes;
-    return &prepared_.emplace(key, std::move(prepared)).first->second;
+  if (runsPossible_ && !faded && !(key.flips & kTinted) && TargetPixels()) {
+    // Into the room of a copy that went before when one is large enough, with its entry.
+    PreparedMap::node_type node;
+    auto take = [&](size_t rows, size_t runs, size_t shown) {
+      size_t best = spareCopies_.size();
+      for (size_t i = 0; i < spareCopies_.size(); ++i) {
+        const Runs& r = spareCopies_[i].mapped().runs;
+        if (r.rowStart.capacity() > rows && r.runs.capacity() >= runs && r.pixels.capacity() >= shown &&
+            (best == spareCopies_.size() || r.pixels.capacity() < spareCopies_[best].mapped().runs.pixels.capacity()))
+          best = i;
+      }
+      if (best == spareCopies_.size()) return &prepared.runs;
+      node = std::move(spareCopies_[best]);
+      spareCopies_[best] = std::move(spareCopies_.back());
+      spareCopies_.pop_back();
+      spareBytes_ -= SpareBytes(node.mapped().runs);
+      return &node.mapped().runs;
+    };
+    if (Runs* runs = MakeRuns(static_cast<const uint8_t*>(copy->pixels), key.width, key.height, copy->pitch, take)) {
+      const size_t bytes = runs->pixels.size() * sizeof(uint32_t) + runs->runs.size() * sizeof(Run) +
+                           runs->rowStart.size() * sizeof(uint32_t);
+      ++preparedMade_;
+      preparedBytes_ += bytes;
+      if (!node) {
+        prepared.bytes = bytes;
+        return &prepared_.emplace(key, std::move(prepared)).first->second;
+      }
+      node.key() = key;
+      node.mapped().lastUsed = frame_;
+      node.mapped().bytes = bytes;
+      return &prepared_.insert(std::move(node)).position->second;
+    }
+    if (node) KeepSpare(std::move(node));
   }
   FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
   for (Band& b : prepared.bands) {
@@ -617,7 +666,6 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
     SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }
-  SDL_FreeSurface(copy);
   if (!made) {
     DestroyPrepared(prepared);
     return nullptr;
@@ -642,9 +690,9 @@ size_t SdlRenderBackend::PreparedBudget() const {
   return std::max(size_t{4} << 20, 2 * screen);
 }
 
-bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
-  const int w = copy->w, h = copy->h;
-  if (w > 0xFFFF) return false;
+template <typename Take>
+SdlRenderBackend::Runs* SdlRenderBackend::MakeRuns(const uint8_t* pixels, int w, int h, int pitch, Take&& take) {
+  if (w > 0xFFFF) return nullptr;
   // An opaque RGBA pixel in the target's format: every channel is a byte there.
   const int rs = redShift_, gs = greenShift_, bs = blueShift_, as = alphaShift_;
   auto native = [&](uint32_t rgba) {
@@ -653,15 +701,29 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
            (as >= 0 ? 0xFFu << as : 0u);
   };
   size_t shown = 0, runCount = 0;
+  Runs* outp = nullptr;
+  Runs counting;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
-      out.rowStart.reserve(static_cast<size_t>(h) + 1);
-      out.runs.reserve(runCount);
-      out.pixels.reserve(shown);
+      Runs& room = *take(static_cast<size_t>(h), runCount, shown);
+      outp = &room;
+      room.rowStart.clear();
+      room.runs.clear();
+      room.pixels.clear();
+      // New room has a quarter more than this copy needs: the next of a zoom is a little larger,
+      // and then fits in this one's room once it goes.
+      if (room.pixels.capacity() < shown) {
+        room.rowStart.reserve((static_cast<size_t>(h) + 1) * 5 / 4 + 1);
+        room.runs.reserve(runCount * 5 / 4 + 1);
+        room.pixels.reserve(shown * 5 / 4 + 1);
+      }
+      room.rowStart.reserve(static_cast<size_t>(h) + 1);
+      room.runs.reserve(runCount);
+      room.pixels.reserve(shown);
     }
+    Runs& out = outp ? *outp : counting;  // the first pass only counts
     for (int y = 0; y < h; ++y) {
-      const auto* rgba = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
-                                                           static_cast<ptrdiff_t>(y) * copy->pitch);
+      const auto* rgba = reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
       if (pass == 1) out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
       int x = 0;
       while (x < w) {
@@ -692,8 +754,31 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
       }
     }
   }
-  out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
-  return true;
+  outp->rowStart.push_back(static_cast<uint32_t>(outp->runs.size()));
+  return outp;
+}
+
+size_t SdlRenderBackend::SpareBytes(const Runs& runs) {
+  return runs.rowStart.capacity() * sizeof(uint32_t) + runs.runs.capacity() * sizeof(Run) +
+         runs.pixels.capacity() * sizeof(uint32_t);
+}
+
+void SdlRenderBackend::KeepSpare(PreparedMap::node_type node) {
+  // Half the budget of room kept at most; a copy past it lets its memory go.
+  const size_t bytes = SpareBytes(node.mapped().runs);
+  if (!node.mapped().bands.empty() || spareBytes_ + bytes > PreparedBudget() / 2 ||
+      spareCopies_.size() == spareCopies_.capacity())
+    return;
+  spareBytes_ += bytes;
+  spareCopies_.push_back(std::move(node));
+}
+
+SdlRenderBackend::PreparedMap::iterator SdlRenderBackend::Retire(PreparedMap::iterator it) {
+  DestroyPrepared(it->second);
+  preparedBytes_ -= it->second.bytes;
+  auto next = std::next(it);
+  KeepSpare(prepared_.extract(it));
+  return next;
 }
 
 void SdlRenderBackend::DrawRuns(const Runs& runs, int left, int top) {
@@ -772,9 +857,7 @@ void SdlRenderBackend::DrawPrepared(const Prepared& prepared, int left, int top,
 void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     if (it->second.lastUsed < keepFrom) {
-      DestroyPrepared(it->second);
-      preparedBytes_ -= it->second.bytes;
-      it = prepared_.erase(it);
+      it = Retire(it);
     } else {
       ++it;
     }
@@ -787,9 +870,7 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
           (oldest == prepared_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == prepared_.end()) break;
-    DestroyPrepared(oldest->second);
-    preparedBytes_ -= oldest->second.bytes;
-    prepared_.erase(oldest);
+    Retire(oldest);
   }
 }
 
@@ -800,9 +881,10 @@ void SdlRenderBackend::EndFrame() {
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
-  // Raster pixels nothing was made from for a second go (they come back from the SVG, or from
-  // the disk cache in a window, when a new size or a texture needs them).
-  constexpr uint64_t kKeepPixelFrames = 60;
+  // Raster pixels nothing was made from for ten seconds go (they come back from the SVG, or from
+  // the disk cache in a window, when a new size or a texture needs them). Rendering them again
+  // allocates, so they stay while a zoom or a scale tween may come back for new copies.
+  constexpr uint64_t kKeepPixelFrames = 600;
   if (frame_ % 60 == 0) {
     EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);

@@ -149,7 +149,10 @@ class SdlRenderBackend : public RenderBackend {
   void DrawPrepared(const Prepared& prepared, int left, int top, Color color);
   // The pixels the software renderer draws into, or nullptr where they cannot be reached.
   SDL_Surface* TargetPixels();
-  bool MakeRuns(const SDL_Surface* copy, Runs& out);
+  // The runs of a copy's pixels, into the Runs `take(rows, runs, shown)` gives once their counts
+  // are known; nullptr when they cannot be made.
+  template <typename Take>
+  Runs* MakeRuns(const uint8_t* pixels, int width, int height, int pitch, Take&& take);
   void DrawRuns(const Runs& runs, int left, int top);
   // `texture` holds the bands that have no texture of their own (always blended).
   void DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color);
@@ -190,7 +193,18 @@ class SdlRenderBackend : public RenderBackend {
   size_t preparedBytes_ = 0;
   size_t budgetBytes_ = 0;
   uint64_t preparedMade_ = 0;
-  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+  using PreparedMap = std::unordered_map<PreparedKey, Prepared, PreparedHash>;
+  PreparedMap prepared_;
+  // Copies that went (unused, or over the budget), kept with their entries and room: the next
+  // copy that fits is made in them, so that a zoom that comes back makes its copies again without
+  // allocating. Only drawn-here copies (runs); at most half the budget of room.
+  std::vector<PreparedMap::node_type> spareCopies_;
+  size_t spareBytes_ = 0;
+  SDL_Surface* scratchCopy_ = nullptr;  // where copies are made before their runs are taken
+  static size_t SpareBytes(const Runs& runs);
+  void KeepSpare(PreparedMap::node_type node);
+  // Takes a copy out of use, its entry and room kept when they may be; the next entry.
+  PreparedMap::iterator Retire(PreparedMap::iterator it);
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id
   // Tinted draws asked for in a frame, by the key their baked copy would have: a tint asked for
   // two frames running is baked into a copy of its own, drawn without modulation.
@@ -198,6 +212,7 @@ class SdlRenderBackend : public RenderBackend {
   struct RasterUse {
     std::weak_ptr<SpriteImage> image;
     uint64_t lastUsed;
+    bool released = false;
   };
   std::unordered_map<uint64_t, RasterUse> rasterUse_;
   struct Gradient {
