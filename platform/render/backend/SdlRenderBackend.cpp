@@ -764,9 +764,9 @@ size_t SdlRenderBackend::SpareBytes(const Runs& runs) {
 }
 
 void SdlRenderBackend::KeepSpare(PreparedMap::node_type node) {
-  // Half the budget of room kept at most; a copy past it lets its memory go.
+  // A quarter of the budget of room kept at most; a copy past it lets its memory go.
   const size_t bytes = SpareBytes(node.mapped().runs);
-  if (!node.mapped().bands.empty() || spareBytes_ + bytes > PreparedBudget() / 2 ||
+  if (!node.mapped().bands.empty() || spareBytes_ + bytes > PreparedBudget() / 4 ||
       spareCopies_.size() == spareCopies_.capacity())
     return;
   spareBytes_ += bytes;
@@ -881,10 +881,9 @@ void SdlRenderBackend::EndFrame() {
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
-  // Raster pixels nothing was made from for ten seconds go (they come back from the SVG, or from
-  // the disk cache in a window, when a new size or a texture needs them). Rendering them again
-  // allocates, so they stay while a zoom or a scale tween may come back for new copies.
-  constexpr uint64_t kKeepPixelFrames = 600;
+  // Raster pixels nothing was made from for a second go (they come back from the SVG, or from
+  // the disk cache in a window, when a new size or a texture needs them).
+  constexpr uint64_t kKeepPixelFrames = 60;
   if (frame_ % 60 == 0) {
     EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);

@@ -197,7 +197,7 @@ class SdlRenderBackend : public RenderBackend {
   PreparedMap prepared_;
   // Copies that went (unused, or over the budget), kept with their entries and room: the next
   // copy that fits is made in them, so that a zoom that comes back makes its copies again without
-  // allocating. Only drawn-here copies (runs); at most half the budget of room.
+  // allocating. Only drawn-here copies (runs); at most a quarter of the budget of room.
   std::vector<PreparedMap::node_type> spareCopies_;
   size_t spareBytes_ = 0;
   SDL_Surface* scratchCopy_ = nullptr;  // where copies are made before their runs are taken
