@@ -854,9 +854,9 @@ void SdlRenderBackend::DrawPrepared(const Prepared& prepared, int left, int top,
   DrawBands(nullptr, prepared.bands, left, top, color);
 }
 
-void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
+void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, uint64_t keepSmallFrom, size_t budget) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
-    if (it->second.lastUsed < keepFrom) {
+    if (it->second.lastUsed < (it->second.bytes <= kSmallCopyBytes ? keepSmallFrom : keepFrom)) {
       it = Retire(it);
     } else {
       ++it;
@@ -876,8 +876,10 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
 
 void SdlRenderBackend::EndFrame() {
   // Copies unused for about two seconds at 60 frames a second go, looked at once a second (a
-  // zoom that comes back within them makes no new ones).
-  constexpr uint64_t kKeepFrames = 120;
+  // zoom that comes back within them makes no new ones). Small ones (an icon's sizes as it pops
+  // when a coin is taken, a character's parts) stay half a minute: they come back seconds later,
+  // and cost little.
+  constexpr uint64_t kKeepFrames = 120, kKeepSmallFrames = 1800;
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
@@ -885,10 +887,11 @@ void SdlRenderBackend::EndFrame() {
   // the disk cache in a window, when a new size or a texture needs them).
   constexpr uint64_t kKeepPixelFrames = 60;
   if (frame_ % 60 == 0) {
-    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0,
+                  frame_ > kKeepSmallFrames ? frame_ - kKeepSmallFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
   } else if (preparedBytes_ > PreparedBudget())
-    EvictPrepared(0, PreparedBudget());
+    EvictPrepared(0, 0, PreparedBudget());
 }
 
 SdlRenderBackend::PreparedKey SdlRenderBackend::HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour) {

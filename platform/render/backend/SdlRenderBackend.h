@@ -160,7 +160,10 @@ class SdlRenderBackend : public RenderBackend {
   void CountPixels(uint64_t PixelStats::*kind, int x, int y, int width, int height);
   const RowFill& RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster);
   void DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY, Color color);
-  void EvictPrepared(uint64_t keepFrom, size_t budget);
+  // Copies last used before keepFrom go (keepSmallFrom for those of kSmallCopyBytes or less),
+  // then the least recently used while over the budget.
+  static constexpr size_t kSmallCopyBytes = 64 << 10;
+  void EvictPrepared(uint64_t keepFrom, uint64_t keepSmallFrom, size_t budget);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   // The larger side of a texture in texels (at least 256: colours interpolate the same way).
   static int TextureSide(SDL_Texture* texture);
