@@ -6,7 +6,7 @@ namespace bv {
 namespace {
 constexpr uint64_t kKeepFrames = 120;  // about two seconds at 60 frames a second
 constexpr size_t kMaxEntries = 512;    // beyond it, whatever the last frame did not use goes
-constexpr size_t kMaxSpare = 32;       // textures kept for reuse; the oldest go first
+constexpr size_t kMaxSpare = 8;        // textures kept for reuse; the oldest go first
 constexpr uint64_t kKeepSpareFrames = 600;
 }  // namespace
 
@@ -92,9 +92,9 @@ void TextCache::Release(Map::iterator it) {
 void TextCache::EndFrame() {
   ++frame_;
   bool full = entries_.size() > kMaxEntries;
-  // Looked at every tenth frame: a counter that changes every frame then hands back a few
-  // textures at a time, which the spares hold until its next texts take them.
-  if (!full && frame_ % 10 != 0) return;
+  // Looked at every frame: a counter that changes every frame then hands back a texture a
+  // frame, which its next text takes, so a few spares do (each is several copies of its pixels
+  // on the software path).
   uint64_t keepFrom = full ? frame_ - 1 : (frame_ > kKeepFrames ? frame_ - kKeepFrames : 0);
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.lastUsed < keepFrom)

@@ -559,6 +559,7 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
     if (!scratchCopy_) return nullptr;
   }
   SDL_Surface* copy = scratchCopy_;
+  scratchUsed_ = frame_;
   SDL_Rect whole{0, 0, key.width, key.height};
   SDL_FillRect(copy, &whole, 0);
   if (sourceSlice) {
@@ -764,10 +765,11 @@ size_t SdlRenderBackend::SpareBytes(const Runs& runs) {
 }
 
 void SdlRenderBackend::KeepSpare(PreparedMap::node_type node) {
-  // A quarter of the budget of room kept at most; a copy past it lets its memory go.
+  // Within the budget with the copies in use, and a quarter of it at most; a copy past it lets
+  // its memory go.
   const size_t bytes = SpareBytes(node.mapped().runs);
   if (!node.mapped().bands.empty() || spareBytes_ + bytes > PreparedBudget() / 4 ||
-      spareCopies_.size() == spareCopies_.capacity())
+      preparedBytes_ + spareBytes_ + bytes > PreparedBudget() || spareCopies_.size() == spareCopies_.capacity())
     return;
   spareBytes_ += bytes;
   spareCopies_.push_back(std::move(node));
@@ -862,7 +864,12 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, uint64_t keepSmallFrom, 
       ++it;
     }
   }
-  // Over the budget, the least recently used go first; the frame just presented keeps its own.
+  // Over the budget, spare room goes first, then the least recently used copies; the frame just
+  // presented keeps its own.
+  while (!spareCopies_.empty() && preparedBytes_ + spareBytes_ > budget) {
+    spareBytes_ -= SpareBytes(spareCopies_.back().mapped().runs);
+    spareCopies_.pop_back();
+  }
   while (preparedBytes_ > budget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -890,6 +897,13 @@ void SdlRenderBackend::EndFrame() {
     EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0,
                   frame_ > kKeepSmallFrames ? frame_ - kKeepSmallFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
+    // The copies' surface goes too once no copy was made for a second, when it is large (a
+    // hill's copy): steady frames make none, and it would hold a screen's worth for nothing.
+    if (scratchCopy_ &&
+        scratchUsed_ +
+            kKeepPixelFrames<frame_&& static_cast<size_t>(scratchCopy_->pitch) * static_cast<size_t>(scratchCopy_->h)>
+                kSmallCopyBytes)
+      SDL_FreeSurface(std::exchange(scratchCopy_, nullptr));
   } else if (preparedBytes_ > PreparedBudget())
     EvictPrepared(0, 0, PreparedBudget());
 }

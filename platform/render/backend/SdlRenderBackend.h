@@ -200,10 +200,12 @@ class SdlRenderBackend : public RenderBackend {
   PreparedMap prepared_;
   // Copies that went (unused, or over the budget), kept with their entries and room: the next
   // copy that fits is made in them, so that a zoom that comes back makes its copies again without
-  // allocating. Only drawn-here copies (runs); at most a quarter of the budget of room.
+  // allocating. Only drawn-here copies (runs); at most a quarter of the budget of room, and within the budget with the
+  // copies in use.
   std::vector<PreparedMap::node_type> spareCopies_;
   size_t spareBytes_ = 0;
   SDL_Surface* scratchCopy_ = nullptr;  // where copies are made before their runs are taken
+  uint64_t scratchUsed_ = 0;
   static size_t SpareBytes(const Runs& runs);
   void KeepSpare(PreparedMap::node_type node);
   // Takes a copy out of use, its entry and room kept when they may be; the next entry.
