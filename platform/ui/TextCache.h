@@ -2,11 +2,14 @@
 // Rendered texts as textures of one back end, keyed by the string, pixel size, weight and wrap.
 // The colour is not part of the key: rasters are white and drawn tinted, so colour changes and
 // fades never render again. A steady frame renders nothing; a text unused for a while (a counter
-// that changed) is released at a frame's end.
+// that changed) is released at a frame's end, its texture kept for the next text of its size and
+// its entry for the next text: a counter that changes every frame makes no new texture, and no
+// allocation, once it has shown texts of its sizes for a while.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
 #include "platform/ui/TextRasterizer.h"
@@ -35,6 +38,9 @@ class TextCache {
 
   // Rasterisations so far (tests: a steady frame adds none).
   int renderCount() const { return renderCount_; }
+  // Textures made so far, and those of released texts kept for reuse (tests).
+  int texturesMade() const { return texturesMade_; }
+  size_t spareTextures() const { return spare_.size(); }
   size_t size() const { return entries_.size(); }
   // The last failure, empty when none; taken by the caller once reported.
   std::string TakeError() { return std::move(error_); }
@@ -71,9 +77,22 @@ class TextCache {
   static KeyView View(const Key& k) { return {k.text, k.pixelSize, k.wrapWidth, k.align, k.bold}; }
   static KeyView View(const KeyView& k) { return k; }
 
+  struct Spare {
+    TextureId texture;
+    int width, height;
+    uint64_t released;
+  };
+  using Map = std::unordered_map<Key, Entry, Hash, Equal>;
+  // A texture for a text of this size: a spare one given the pixels, or a new one.
+  TextureId Texture(RenderBackend& backend, const TextBitmap& bitmap);
+  void Release(Map::iterator it);
+
   TextRasterizer& rasterizer_;
   RenderBackend* backend_ = nullptr;
-  std::unordered_map<Key, Entry, Hash, Equal> entries_;
+  Map entries_;
+  std::vector<Map::node_type> freeNodes_;  // released entries, their key strings' room kept
+  std::vector<Spare> spare_;
+  int texturesMade_ = 0;
   TextBitmap bitmap_;
   uint64_t frame_ = 1;
   int renderCount_ = 0;

@@ -71,6 +71,9 @@ measure() {
   first=$(sed -n 's/.*first_frame_ms=\([-0-9.]*\).*/\1/p' "$work/probe" 2>/dev/null)
   awk -v l="$label" -v p0="$p0" -v p1="$p1" -v t0="$t0" -v t1="$t1" -v h="${hwm:-0}" -v a="${apf:--}" -v f="${first:--}" \
     'BEGIN{printf "%s %.2f %.1f %s %s\n", l, (p1-p0)/(t1-t0), h/1024, a, f}' | tee -a "$work/rows"
+  # Where the allocations were: inside the present, in the rest of the frame, on other threads,
+  # and the frame's per second of the span.
+  sed -n "s/.*\(present_per_frame=.*\)/$label \1/p" "$work/probe" 2>/dev/null >>"$work/where"
 }
 
 # first LABEL -- COMMAND...: the time from start to the scene's first frame of a short run. The
@@ -117,6 +120,8 @@ for r in $(seq "$rounds"); do
   fi
 done
 
+echo "--- allocations per frame by where they were made, each run"
+cat "$work/where" 2>/dev/null || true
 echo "--- medians of $rounds rounds"
 awk '
   function median(list,   n, a, i, j, t) {

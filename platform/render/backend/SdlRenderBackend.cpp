@@ -45,7 +45,9 @@ std::array<Vector2, 4> RectCorners(const ScreenRect& r, const DrawOptions& o) {
 }
 }  // namespace
 
-SdlRenderBackend::~SdlRenderBackend() = default;
+SdlRenderBackend::~SdlRenderBackend() {
+  if (scratchCopy_) SDL_FreeSurface(scratchCopy_);
+}
 
 void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat, SDL_Surface* target) {
   renderer_ = renderer;
@@ -53,7 +55,8 @@ void SdlRenderBackend::Attach(SDL_Renderer* renderer, uint32_t targetFormat, SDL
   if (targetFormat == 0)
     if (SDL_Window* window = SDL_RenderGetWindow(renderer)) targetFormat = SDL_GetWindowPixelFormat(window);
   spriteTextures_.reserve(256);
-  prepared_.reserve(512);
+  prepared_.reserve(2048);
+  spareCopies_.reserve(1024);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -100,6 +103,9 @@ void SdlRenderBackend::ReleaseTextures() {
   textureBands_.clear();
   spriteTextures_.clear();
   prepared_.clear();
+  spareCopies_.clear();
+  spareBytes_ = 0;
+  if (scratchCopy_) SDL_FreeSurface(std::exchange(scratchCopy_, nullptr));
   rowFills_.clear();
   gradients_.clear();
   rasterUse_.clear();
@@ -203,8 +209,9 @@ bool SdlRenderBackend::UpdateTexture(TextureId texture, const uint8_t* rgba) {
     std::copy(rgba, rgba + twins.pixels.size(), twins.pixels.begin());
     for (SDL_Texture* twin : twins.twins)
       if (twin) SDL_UpdateTexture(twin, nullptr, rgba, w * 4);
-    for (auto& v : twins.baked)  // baked again when next asked for
-      if (v.texture) SDL_DestroyTexture(std::exchange(v.texture, nullptr));
+    // Baked again when next asked for, into the textures they have: a text's texture given to
+    // the next text of its size makes none.
+    for (auto& v : twins.baked) v.stale = true;
   }
   return SDL_UpdateTexture(textures_[texture - 1], nullptr, rgba, w * 4) == 0;
 }
@@ -349,7 +356,7 @@ void SdlRenderBackend::DrawBands(SDL_Texture* texture, const std::vector<Band>& 
 SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
   Twins& twins = textureTwins_[slot];
   for (auto& v : twins.baked)
-    if (v.texture && v.colour == colour) {
+    if (v.texture && !v.stale && v.colour == colour) {
       v.lastUsed = frame_;
       return v.texture;
     }
@@ -365,22 +372,28 @@ SDL_Texture* SdlRenderBackend::BakedTexture(size_t slot, uint32_t colour) {
     oldest = {colour, frame_};
     return nullptr;
   }
+  // A stale variant's texture first (it is made already), then an empty slot, then the least
+  // recently used.
+  auto rank = [](const Twins::Variant& v) { return v.texture && v.stale ? 0 : !v.texture ? 1 : 2; };
   auto* slotToUse = &twins.baked[0];
   for (auto& v : twins.baked)
-    if (!v.texture || v.lastUsed < slotToUse->lastUsed) slotToUse = &v;
-  if (slotToUse->texture) SDL_DestroyTexture(std::exchange(slotToUse->texture, nullptr));
+    if (rank(v) < rank(*slotToUse) || (rank(v) == rank(*slotToUse) && v.lastUsed < slotToUse->lastUsed)) slotToUse = &v;
   const auto [w, h] = textureSizes_[slot];
   scratch_.resize(twins.pixels.size());
   const uint8_t mod[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
                           static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
   for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<uint8_t>(twins.pixels[i] * mod[i & 3] / 255);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* t = std::exchange(slotToUse->texture, nullptr);
+  if (!t) {
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
   if (!t || SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4) != 0) {
     if (t) SDL_DestroyTexture(t);
+    *slotToUse = {};
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  *slotToUse = {colour, t, frame_};
+  *slotToUse = {colour, t, frame_, false};
   return t;
 }
 
@@ -410,17 +423,23 @@ void SdlRenderBackend::DestroyPrepared(Prepared& prepared) {
 SDL_Surface* SdlRenderBackend::RasterPixels(SpriteImage& image, const SpriteImage::Raster& raster) {
   auto [it, added] = rasterUse_.try_emplace(raster.id, RasterUse{image.weak_from_this(), frame_});
   it->second.lastUsed = frame_;
+  it->second.released = false;
   return image.Pixels(raster);
 }
 
 void SdlRenderBackend::ReleaseIdlePixels(uint64_t usedBefore) {
+  // An entry stays while its image lives (a new one would allocate when the raster is next used).
   for (auto it = rasterUse_.begin(); it != rasterUse_.end();) {
-    if (it->second.lastUsed < usedBefore) {
-      if (auto image = it->second.image.lock()) image->ReleasePixels(it->first);
+    auto image = it->second.image.lock();
+    if (!image) {
       it = rasterUse_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (it->second.lastUsed < usedBefore && !it->second.released) {
+      image->ReleasePixels(it->first);
+      it->second.released = true;
+    }
+    ++it;
   }
 }
 
@@ -530,8 +549,19 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   }
   SDL_Surface* pixels = RasterPixels(image, raster);
   if (!pixels) return nullptr;
-  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!copy) return nullptr;
+  // Made in the top-left corner of one surface kept for it (grown to the largest copy): a copy
+  // made in a frame (a zoom, a scale tween) allocates nothing for its pixels there.
+  if (!scratchCopy_ || scratchCopy_->w < key.width || scratchCopy_->h < key.height) {
+    const int w = std::max(key.width, scratchCopy_ ? scratchCopy_->w : 0);
+    const int h = std::max(key.height, scratchCopy_ ? scratchCopy_->h : 0);
+    if (scratchCopy_) SDL_FreeSurface(scratchCopy_);
+    scratchCopy_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!scratchCopy_) return nullptr;
+  }
+  SDL_Surface* copy = scratchCopy_;
+  scratchUsed_ = frame_;
+  SDL_Rect whole{0, 0, key.width, key.height};
+  SDL_FillRect(copy, &whole, 0);
   if (sourceSlice) {
     // Column and row edges of the nine cells in the raster and in the copy.
     const auto& in = *sourceSlice;
@@ -539,17 +569,18 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
     const int sy[4] = {0, in[1], raster.height - in[3], raster.height};
     const int dx[4] = {0, key.slice[0], key.width - key.slice[2], key.width};
     const int dy[4] = {0, key.slice[1], key.height - key.slice[3], key.height};
-    SDL_FillRect(copy, nullptr, 0);
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) {
         SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
         SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
         if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_SoftStretchLinear(pixels, &src, copy, &dst);
       }
-  } else if (key.width == raster.width && key.height == raster.height)
-    SDL_BlitSurface(pixels, nullptr, copy, nullptr);
-  else
-    SDL_SoftStretchLinear(pixels, nullptr, copy, nullptr);
+  } else if (key.width == raster.width && key.height == raster.height) {
+    SDL_Rect to = whole;
+    SDL_BlitSurface(pixels, nullptr, copy, &to);
+  } else {
+    SDL_SoftStretchLinear(pixels, nullptr, copy, &whole);
+  }
   auto* bytes = static_cast<uint8_t*>(copy->pixels);
   if (key.flips & 1u)
     for (int y = 0; y < key.height; ++y) {
@@ -578,13 +609,39 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   bool made = true;
   const bool faded = (key.flips & kFaded) || ((key.flips & kBaked) && (key.colour >> 24) != 255);
   // Drawn unmodulated: row runs drawn here. Tints and fades that change stay SDL's to modulate.
-  if (runsPossible_ && !faded && !(key.flips & kTinted) && TargetPixels() && MakeRuns(copy, prepared.runs)) {
-    SDL_FreeSurface(copy);
-    prepared.bytes = prepared.runs.pixels.size() * sizeof(uint32_t) + prepared.runs.runs.size() * sizeof(Run) +
-                     prepared.runs.rowStart.size() * sizeof(uint32_t);
-    ++preparedMade_;
-    preparedBytes_ += prepared.bytes;
-    return &prepared_.emplace(key, std::move(prepared)).first->second;
+  if (runsPossible_ && !faded && !(key.flips & kTinted) && TargetPixels()) {
+    // Into the room of a copy that went before when one is large enough, with its entry.
+    PreparedMap::node_type node;
+    auto take = [&](size_t rows, size_t runs, size_t shown) {
+      size_t best = spareCopies_.size();
+      for (size_t i = 0; i < spareCopies_.size(); ++i) {
+        const Runs& r = spareCopies_[i].mapped().runs;
+        if (r.rowStart.capacity() > rows && r.runs.capacity() >= runs && r.pixels.capacity() >= shown &&
+            (best == spareCopies_.size() || r.pixels.capacity() < spareCopies_[best].mapped().runs.pixels.capacity()))
+          best = i;
+      }
+      if (best == spareCopies_.size()) return &prepared.runs;
+      node = std::move(spareCopies_[best]);
+      spareCopies_[best] = std::move(spareCopies_.back());
+      spareCopies_.pop_back();
+      spareBytes_ -= SpareBytes(node.mapped().runs);
+      return &node.mapped().runs;
+    };
+    if (Runs* runs = MakeRuns(static_cast<const uint8_t*>(copy->pixels), key.width, key.height, copy->pitch, take)) {
+      const size_t bytes = runs->pixels.size() * sizeof(uint32_t) + runs->runs.size() * sizeof(Run) +
+                           runs->rowStart.size() * sizeof(uint32_t);
+      ++preparedMade_;
+      preparedBytes_ += bytes;
+      if (!node) {
+        prepared.bytes = bytes;
+        return &prepared_.emplace(key, std::move(prepared)).first->second;
+      }
+      node.key() = key;
+      node.mapped().lastUsed = frame_;
+      node.mapped().bytes = bytes;
+      return &prepared_.insert(std::move(node)).position->second;
+    }
+    if (node) KeepSpare(std::move(node));
   }
   FindBands(bytes, copy->pitch, key.width, key.height, prepared.bands);
   for (Band& b : prepared.bands) {
@@ -610,7 +667,6 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
     SDL_SetTextureBlendMode(b.texture, b.opaque && !faded ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     prepared.bytes += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4;
   }
-  SDL_FreeSurface(copy);
   if (!made) {
     DestroyPrepared(prepared);
     return nullptr;
@@ -635,9 +691,9 @@ size_t SdlRenderBackend::PreparedBudget() const {
   return std::max(size_t{4} << 20, 2 * screen);
 }
 
-bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
-  const int w = copy->w, h = copy->h;
-  if (w > 0xFFFF) return false;
+template <typename Take>
+SdlRenderBackend::Runs* SdlRenderBackend::MakeRuns(const uint8_t* pixels, int w, int h, int pitch, Take&& take) {
+  if (w > 0xFFFF) return nullptr;
   // An opaque RGBA pixel in the target's format: every channel is a byte there.
   const int rs = redShift_, gs = greenShift_, bs = blueShift_, as = alphaShift_;
   auto native = [&](uint32_t rgba) {
@@ -646,15 +702,29 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
            (as >= 0 ? 0xFFu << as : 0u);
   };
   size_t shown = 0, runCount = 0;
+  Runs* outp = nullptr;
+  Runs counting;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
-      out.rowStart.reserve(static_cast<size_t>(h) + 1);
-      out.runs.reserve(runCount);
-      out.pixels.reserve(shown);
+      Runs& room = *take(static_cast<size_t>(h), runCount, shown);
+      outp = &room;
+      room.rowStart.clear();
+      room.runs.clear();
+      room.pixels.clear();
+      // New room has a quarter more than this copy needs: the next of a zoom is a little larger,
+      // and then fits in this one's room once it goes.
+      if (room.pixels.capacity() < shown) {
+        room.rowStart.reserve((static_cast<size_t>(h) + 1) * 5 / 4 + 1);
+        room.runs.reserve(runCount * 5 / 4 + 1);
+        room.pixels.reserve(shown * 5 / 4 + 1);
+      }
+      room.rowStart.reserve(static_cast<size_t>(h) + 1);
+      room.runs.reserve(runCount);
+      room.pixels.reserve(shown);
     }
+    Runs& out = outp ? *outp : counting;  // the first pass only counts
     for (int y = 0; y < h; ++y) {
-      const auto* rgba = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
-                                                           static_cast<ptrdiff_t>(y) * copy->pitch);
+      const auto* rgba = reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
       if (pass == 1) out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
       int x = 0;
       while (x < w) {
@@ -685,8 +755,32 @@ bool SdlRenderBackend::MakeRuns(const SDL_Surface* copy, Runs& out) {
       }
     }
   }
-  out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
-  return true;
+  outp->rowStart.push_back(static_cast<uint32_t>(outp->runs.size()));
+  return outp;
+}
+
+size_t SdlRenderBackend::SpareBytes(const Runs& runs) {
+  return runs.rowStart.capacity() * sizeof(uint32_t) + runs.runs.capacity() * sizeof(Run) +
+         runs.pixels.capacity() * sizeof(uint32_t);
+}
+
+void SdlRenderBackend::KeepSpare(PreparedMap::node_type node) {
+  // Within the budget with the copies in use, and a quarter of it at most; a copy past it lets
+  // its memory go.
+  const size_t bytes = SpareBytes(node.mapped().runs);
+  if (!node.mapped().bands.empty() || spareBytes_ + bytes > PreparedBudget() / 4 ||
+      preparedBytes_ + spareBytes_ + bytes > PreparedBudget() || spareCopies_.size() == spareCopies_.capacity())
+    return;
+  spareBytes_ += bytes;
+  spareCopies_.push_back(std::move(node));
+}
+
+SdlRenderBackend::PreparedMap::iterator SdlRenderBackend::Retire(PreparedMap::iterator it) {
+  DestroyPrepared(it->second);
+  preparedBytes_ -= it->second.bytes;
+  auto next = std::next(it);
+  KeepSpare(prepared_.extract(it));
+  return next;
 }
 
 void SdlRenderBackend::DrawRuns(const Runs& runs, int left, int top) {
@@ -762,17 +856,20 @@ void SdlRenderBackend::DrawPrepared(const Prepared& prepared, int left, int top,
   DrawBands(nullptr, prepared.bands, left, top, color);
 }
 
-void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
+void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, uint64_t keepSmallFrom, size_t budget) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
-    if (it->second.lastUsed < keepFrom) {
-      DestroyPrepared(it->second);
-      preparedBytes_ -= it->second.bytes;
-      it = prepared_.erase(it);
+    if (it->second.lastUsed < (it->second.bytes <= kSmallCopyBytes ? keepSmallFrom : keepFrom)) {
+      it = Retire(it);
     } else {
       ++it;
     }
   }
-  // Over the budget, the least recently used go first; the frame just presented keeps its own.
+  // Over the budget, spare room goes first, then the least recently used copies; the frame just
+  // presented keeps its own.
+  while (!spareCopies_.empty() && preparedBytes_ + spareBytes_ > budget) {
+    spareBytes_ -= SpareBytes(spareCopies_.back().mapped().runs);
+    spareCopies_.pop_back();
+  }
   while (preparedBytes_ > budget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -780,16 +877,16 @@ void SdlRenderBackend::EvictPrepared(uint64_t keepFrom, size_t budget) {
           (oldest == prepared_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == prepared_.end()) break;
-    DestroyPrepared(oldest->second);
-    preparedBytes_ -= oldest->second.bytes;
-    prepared_.erase(oldest);
+    Retire(oldest);
   }
 }
 
 void SdlRenderBackend::EndFrame() {
   // Copies unused for about two seconds at 60 frames a second go, looked at once a second (a
-  // zoom that comes back within them makes no new ones).
-  constexpr uint64_t kKeepFrames = 120;
+  // zoom that comes back within them makes no new ones). Small ones (an icon's sizes as it pops
+  // when a coin is taken, a character's parts) stay half a minute: they come back seconds later,
+  // and cost little.
+  constexpr uint64_t kKeepFrames = 120, kKeepSmallFrames = 1800;
   ++frame_;
   lastPixels_ = pixels_;
   pixels_ = {};
@@ -797,10 +894,18 @@ void SdlRenderBackend::EndFrame() {
   // the disk cache in a window, when a new size or a texture needs them).
   constexpr uint64_t kKeepPixelFrames = 60;
   if (frame_ % 60 == 0) {
-    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0, PreparedBudget());
+    EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0,
+                  frame_ > kKeepSmallFrames ? frame_ - kKeepSmallFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
+    // The copies' surface goes too once no copy was made for a second, when it is large (a
+    // hill's copy): steady frames make none, and it would hold a screen's worth for nothing.
+    if (scratchCopy_ &&
+        scratchUsed_ +
+            kKeepPixelFrames<frame_&& static_cast<size_t>(scratchCopy_->pitch) * static_cast<size_t>(scratchCopy_->h)>
+                kSmallCopyBytes)
+      SDL_FreeSurface(std::exchange(scratchCopy_, nullptr));
   } else if (preparedBytes_ > PreparedBudget())
-    EvictPrepared(0, PreparedBudget());
+    EvictPrepared(0, 0, PreparedBudget());
 }
 
 SdlRenderBackend::PreparedKey SdlRenderBackend::HeldTintKey(const PreparedKey& plain, Color color, Color& drawColour) {

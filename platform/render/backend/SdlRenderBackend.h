@@ -149,7 +149,10 @@ class SdlRenderBackend : public RenderBackend {
   void DrawPrepared(const Prepared& prepared, int left, int top, Color color);
   // The pixels the software renderer draws into, or nullptr where they cannot be reached.
   SDL_Surface* TargetPixels();
-  bool MakeRuns(const SDL_Surface* copy, Runs& out);
+  // The runs of a copy's pixels, into the Runs `take(rows, runs, shown)` gives once their counts
+  // are known; nullptr when they cannot be made.
+  template <typename Take>
+  Runs* MakeRuns(const uint8_t* pixels, int width, int height, int pitch, Take&& take);
   void DrawRuns(const Runs& runs, int left, int top);
   // `texture` holds the bands that have no texture of their own (always blended).
   void DrawBands(SDL_Texture* texture, const std::vector<Band>& bands, int left, int top, Color color);
@@ -157,7 +160,10 @@ class SdlRenderBackend : public RenderBackend {
   void CountPixels(uint64_t PixelStats::*kind, int x, int y, int width, int height);
   const RowFill& RowFillOf(SpriteImage& image, const SpriteImage::Raster& raster);
   void DrawRowFill(const RowFill& fill, int left, int top, int right, int bottom, bool flipY, Color color);
-  void EvictPrepared(uint64_t keepFrom, size_t budget);
+  // Copies last used before keepFrom go (keepSmallFrom for those of kSmallCopyBytes or less),
+  // then the least recently used while over the budget.
+  static constexpr size_t kSmallCopyBytes = 64 << 10;
+  void EvictPrepared(uint64_t keepFrom, uint64_t keepSmallFrom, size_t budget);
   void DrawQuad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color);
   // The larger side of a texture in texels (at least 256: colours interpolate the same way).
   static int TextureSide(SDL_Texture* texture);
@@ -190,7 +196,20 @@ class SdlRenderBackend : public RenderBackend {
   size_t preparedBytes_ = 0;
   size_t budgetBytes_ = 0;
   uint64_t preparedMade_ = 0;
-  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+  using PreparedMap = std::unordered_map<PreparedKey, Prepared, PreparedHash>;
+  PreparedMap prepared_;
+  // Copies that went (unused, or over the budget), kept with their entries and room: the next
+  // copy that fits is made in them, so that a zoom that comes back makes its copies again without
+  // allocating. Only drawn-here copies (runs); at most a quarter of the budget of room, and within the budget with the
+  // copies in use.
+  std::vector<PreparedMap::node_type> spareCopies_;
+  size_t spareBytes_ = 0;
+  SDL_Surface* scratchCopy_ = nullptr;  // where copies are made before their runs are taken
+  uint64_t scratchUsed_ = 0;
+  static size_t SpareBytes(const Runs& runs);
+  void KeepSpare(PreparedMap::node_type node);
+  // Takes a copy out of use, its entry and room kept when they may be; the next entry.
+  PreparedMap::iterator Retire(PreparedMap::iterator it);
   std::unordered_map<uint64_t, RowFill> rowFills_;  // by raster id
   // Tinted draws asked for in a frame, by the key their baked copy would have: a tint asked for
   // two frames running is baked into a copy of its own, drawn without modulation.
@@ -198,6 +217,7 @@ class SdlRenderBackend : public RenderBackend {
   struct RasterUse {
     std::weak_ptr<SpriteImage> image;
     uint64_t lastUsed;
+    bool released = false;
   };
   std::unordered_map<uint64_t, RasterUse> rasterUse_;
   struct Gradient {
@@ -220,6 +240,7 @@ class SdlRenderBackend : public RenderBackend {
       uint32_t colour = 0;
       SDL_Texture* texture = nullptr;
       uint64_t lastUsed = 0;
+      bool stale = false;  // the texture's pixels changed since: baked again into it when asked
     };
     std::array<Variant, 3> baked{};
     std::array<std::pair<uint32_t, uint64_t>, 2> asked{};  // colour, frame

@@ -14,7 +14,11 @@ namespace {
 constexpr size_t kMaxOpenFonts = 24;  // sizes in use at once; more means sizes that animate
 }
 
-TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder) : folder_(std::move(fontFolder)) {}
+TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder) : folder_(std::move(fontFolder)) {
+  // Room for the lines a counter shows, so that a longer number does not grow them in a frame.
+  text_.reserve(64);
+  indices_.reserve(64);
+}
 
 TtfTextRasterizer::~TtfTextRasterizer() {
   CloseFonts();
@@ -22,7 +26,7 @@ TtfTextRasterizer::~TtfTextRasterizer() {
 }
 
 void TtfTextRasterizer::CloseFonts() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
   fonts_.clear();
 }
 
@@ -32,8 +36,8 @@ void TtfTextRasterizer::UseDisplayFonts(const std::string& folder) {
   displayFailed_ = false;
 }
 
-TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::string* error) {
-  if (auto it = fonts_.find({pixelSize, bold, display}); it != fonts_.end()) return it->second;
+TtfTextRasterizer::OpenFont* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::string* error) {
+  if (auto it = fonts_.find({pixelSize, bold, display}); it != fonts_.end()) return &it->second;
   if (!started_) {
     if (TTF_Init() != 0) {
       if (error) *error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
@@ -41,7 +45,6 @@ TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::s
     }
     started_ = true;
   }
-  if (fonts_.size() >= kMaxOpenFonts) CloseFonts();
   std::string path = display ? displayFolder_ + (bold ? "/Comfortaa-Bold.ttf" : "/Comfortaa-Regular.ttf")
                              : folder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
   // One mapping per face and weight through the content files, kept for the rasteriser's life:
@@ -60,8 +63,7 @@ TTF_Font* TtfTextRasterizer::Font(int pixelSize, bool bold, bool display, std::s
     if (error) *error = "cannot open the font " + path + ": " + TTF_GetError();
     return nullptr;
   }
-  fonts_.emplace(std::make_tuple(pixelSize, bold, display), font);
-  return font;
+  return &fonts_.emplace(std::make_tuple(pixelSize, bold, display), OpenFont{font, {}}).first->second;
 }
 
 namespace {
@@ -140,19 +142,29 @@ SDL_Surface* TtfTextRasterizer::RenderRuns(TTF_Font* display, TTF_Font* fallback
 bool TtfTextRasterizer::Render(std::string_view utf8, const TextStyle& style, TextBitmap& out, std::string* error) {
   const int size = std::clamp(style.pixelSize, 1, 1024);
   text_.assign(utf8);
-  TTF_Font* display = nullptr;
+  // Closed before either face is asked for, so that neither is closed under the other.
+  if (fonts_.size() + 2 > kMaxOpenFonts &&
+      (!fonts_.count({size, style.bold, true}) || !fonts_.count({size, style.bold, false})))
+    CloseFonts();
+  OpenFont* displayFont = nullptr;
   if (!displayFolder_.empty() && !displayFailed_) {
     std::string why;
-    display = Font(size, style.bold, true, &why);
-    if (!display) {
+    displayFont = Font(size, style.bold, true, &why);
+    if (!displayFont) {
       displayFailed_ = true;
       SDL_Log("%s; text falls back to DejaVu", why.c_str());
     }
   }
+  TTF_Font* display = displayFont ? displayFont->font : nullptr;
   const bool multiLine = style.wrapWidth > 0 || text_.find('\n') != std::string::npos;
   const int fallbackRuns = display ? SplitRuns(display) : -1;
-  TTF_Font* font = fallbackRuns == 0 ? display : Font(size, style.bold, false, error);
-  if (!font) return false;
+  OpenFont* chosen = fallbackRuns == 0 ? displayFont : Font(size, style.bold, false, error);
+  if (!chosen) return false;
+  TTF_Font* font = chosen->font;
+  if (composing_ && !multiLine && fallbackRuns <= 0 && Compose(*chosen, out)) {
+    ++composed_;
+    return true;
+  }
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = nullptr;
   if (fallbackRuns > 0 && !multiLine) {
@@ -188,6 +200,169 @@ bool TtfTextRasterizer::Render(std::string_view utf8, const TextStyle& style, Te
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return out.width > 0 && out.height > 0;
+}
+
+namespace {
+// The characters numbers are shown with; strings of them are composed from their glyphs.
+bool Composable(uint32_t c) {
+  return (c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '/' || c == '%' || c == '.' || c == ',' ||
+         c == ':';
+}
+}  // namespace
+
+bool TtfTextRasterizer::RenderPlain(TTF_Font* font, const char* text, TextBitmap& out) {
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, white);
+  SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (rendered) SDL_FreeSurface(rendered);
+  if (!rgba) return false;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  SDL_LockSurface(rgba);
+  const size_t row = static_cast<size_t>(out.width) * 4;
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch, row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out.width > 0 && out.height > 0;
+}
+
+int TtfTextRasterizer::GlyphIndex(OpenFont& font, uint32_t codePoint) {
+  if (!Composable(codePoint)) return -1;
+  std::vector<Glyph>& glyphs = font.glyphs.glyphs;
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    if (glyphs[i].codePoint == codePoint) return glyphs[i].usable ? static_cast<int>(i) : -1;
+  if (glyphs.size() >= kMaxGlyphs) return -1;
+  if (glyphs.capacity() < kMaxGlyphs) glyphs.reserve(kMaxGlyphs);
+  Glyph& g = glyphs.emplace_back();
+  g.codePoint = codePoint;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  const char text[2] = {static_cast<char>(codePoint), 0};
+  if (TTF_GlyphMetrics32(font.font, codePoint, &minX, &maxX, &minY, &maxY, &g.advance) != 0 ||
+      !RenderPlain(font.font, text, check_))
+    return -1;
+  // SDL_ttf's box of a line: the glyphs' boxes with the pen's run and the font's height.
+  const int ascent = TTF_FontAscent(font.font), height = TTF_FontHeight(font.font);
+  g.left = minX;
+  g.right = maxX;
+  g.top = ascent - maxY;
+  g.bottom = ascent - minY;
+  g.originX = -std::min(0, g.left);
+  g.originY = -std::min(0, g.top);
+  g.width = check_.width;
+  g.height = check_.height;
+  // Its raster must be the box SDL_ttf gave it alone; anything else is not understood here.
+  if (g.width != std::max({g.right, g.advance, 0}) + g.originX || g.height != std::max(g.bottom, height) + g.originY)
+    return -1;
+  g.alpha.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+  for (size_t i = 0; i < g.alpha.size(); ++i) g.alpha[i] = check_.rgba[i * 4 + 3];
+  g.usable = true;
+  return static_cast<int>(glyphs.size() - 1);
+}
+
+bool TtfTextRasterizer::Lay(const OpenFont& font, const int* indices, size_t count, TextBitmap& out) const {
+  const std::vector<Glyph>& glyphs = font.glyphs.glyphs;
+  int minX = 0, maxX = 0, minY = 0, maxY = TTF_FontHeight(font.font), pen = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Glyph& g = glyphs[static_cast<size_t>(indices[i])];
+    minX = std::min(minX, pen + g.left);
+    maxX = std::max(maxX, pen + g.right);
+    minY = std::min(minY, g.top);
+    maxY = std::max(maxY, g.bottom);
+    pen += g.advance;
+  }
+  maxX = std::max(maxX, pen);
+  if (maxX <= minX || maxY <= minY) return false;
+  out.width = maxX - minX;
+  out.height = maxY - minY;
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  // White everywhere, the coverage in the alpha: overlapping glyphs OR theirs, as SDL_ttf does.
+  auto* pixels = reinterpret_cast<uint32_t*>(out.rgba.data());
+  const uint8_t clear[4] = {255, 255, 255, 0};
+  uint32_t white;
+  std::memcpy(&white, clear, 4);
+  std::fill(pixels, pixels + static_cast<size_t>(out.width) * static_cast<size_t>(out.height), white);
+  pen = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Glyph& g = glyphs[static_cast<size_t>(indices[i])];
+    const int x0 = pen - minX - g.originX, y0 = -minY - g.originY;
+    for (int y = std::max(0, -y0); y < g.height && y0 + y < out.height; ++y) {
+      const uint8_t* from = g.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+      uint8_t* to = out.rgba.data() + (static_cast<size_t>(y0 + y) * static_cast<size_t>(out.width)) * 4 + 3;
+      for (int x = std::max(0, -x0); x < g.width && x0 + x < out.width; ++x)
+        to[static_cast<size_t>(x0 + x) * 4] |= from[x];
+    }
+    pen += g.advance;
+  }
+  return true;
+}
+
+void TtfTextRasterizer::CheckDigits(OpenFont& font) {
+  font.glyphs.digitsChecked = true;
+  // A de Bruijn sequence of the ten digits: each ordered pair appears once in its 101 digits. A
+  // kerned pair anywhere (or advances that are not whole pixels) moves what follows it, so
+  // matching pixels clear every pair; a mismatch leaves them to be checked one by one.
+  std::array<int, 3> a{};
+  std::string sequence;
+  auto step = [&](auto&& self, int t, int p) -> void {
+    if (t > 2) {
+      if (2 % p == 0)
+        for (int i = 1; i <= p; ++i) sequence.push_back(static_cast<char>('0' + a[static_cast<size_t>(i)]));
+      return;
+    }
+    a[static_cast<size_t>(t)] = a[static_cast<size_t>(t - p)];
+    self(self, t + 1, p);
+    for (int j = a[static_cast<size_t>(t - p)] + 1; j < 10; ++j) {
+      a[static_cast<size_t>(t)] = j;
+      self(self, t + 1, t);
+    }
+  };
+  step(step, 1, 1);
+  sequence.push_back(sequence.front());
+  std::vector<int> digits;
+  for (char c : sequence) {
+    const int index = GlyphIndex(font, static_cast<uint32_t>(c));
+    if (index < 0) return;
+    digits.push_back(index);
+  }
+  if (!RenderPlain(font.font, sequence.c_str(), check_) || !Lay(font, digits.data(), digits.size(), checkComposed_) ||
+      check_.width != checkComposed_.width || check_.height != checkComposed_.height ||
+      check_.rgba != checkComposed_.rgba)
+    return;
+  for (size_t i = 0; i + 1 < digits.size(); ++i)
+    font.glyphs.pairs[static_cast<size_t>(digits[i]) * kMaxGlyphs + static_cast<size_t>(digits[i + 1])] = 1;
+}
+
+bool TtfTextRasterizer::Compose(OpenFont& font, TextBitmap& out) {
+  indices_.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+  const auto* end = p + text_.size();
+  while (p < end) {
+    const int64_t c = NextCodePoint(p, end);
+    const int index = c < 0 ? -1 : GlyphIndex(font, static_cast<uint32_t>(c));
+    if (index < 0) return false;
+    indices_.push_back(index);
+  }
+  if (indices_.empty()) return false;
+  if (!font.glyphs.digitsChecked) CheckDigits(font);
+  // Each pair of neighbours once: composed as here and rendered by SDL_ttf, they must match.
+  for (size_t i = 0; i + 1 < indices_.size(); ++i) {
+    uint8_t& known =
+        font.glyphs.pairs[static_cast<size_t>(indices_[i]) * kMaxGlyphs + static_cast<size_t>(indices_[i + 1])];
+    if (known == 0) {
+      const Glyph& a = font.glyphs.glyphs[static_cast<size_t>(indices_[i])];
+      const Glyph& b = font.glyphs.glyphs[static_cast<size_t>(indices_[i + 1])];
+      const char pair[3] = {static_cast<char>(a.codePoint), static_cast<char>(b.codePoint), 0};
+      const bool same = RenderPlain(font.font, pair, check_) && Lay(font, &indices_[i], 2, checkComposed_) &&
+                        check_.width == checkComposed_.width && check_.height == checkComposed_.height &&
+                        std::equal(check_.rgba.begin(), check_.rgba.end(), checkComposed_.rgba.begin());
+      known = same ? 1 : 2;
+    }
+    if (known != 1) return false;
+  }
+  return Lay(font, indices_.data(), indices_.size(), out);
 }
 
 }  // namespace bv

@@ -272,6 +272,29 @@ TEST(RenderSoftwarePath, AZoomSweepMakesNoNewCopiesOnceSweptAndTheBudgetHolds) {
   EXPECT_EQ(scene.PixelAtWorld({-5.5f, 0}), test::kRed);
 }
 
+// An icon that pops (grows and settles through a size a frame) each time a coin is taken, seconds
+// apart: its sizes are copied on the first pop, and later pops draw from those copies.
+TEST(RenderSoftwarePath, AScaleTweenThatComesBackSecondsLaterMakesNoNewCopies) {
+  test::RenderScene scene(640, 360);
+  SpriteRenderer* icon = scene.AddSprite("icon", "sprites/test/halves.svg", {0, 0, 0});
+  auto pop = [&] {
+    for (int f = 0; f <= 16; ++f) {
+      const float s = 1.3f - 0.3f * static_cast<float>(f) / 16.f;
+      icon->transform().setLocalScale({s, s, 1});
+      scene.Draw();
+    }
+  };
+  pop();
+  const uint64_t made = scene.backend->preparedMade();
+  EXPECT_GE(made, 10u) << "a size a frame";
+  // Settled for longer than a copy unused is kept, then popping again every few seconds.
+  for (int gapSeconds : {20, 3, 5, 8}) {
+    for (int i = 0; i < gapSeconds * 60; ++i) scene.Draw();
+    pop();
+  }
+  EXPECT_EQ(scene.backend->preparedMade(), made);
+}
+
 TEST(RenderSpriteDiskCache, RastersComeBackFromTheCacheOnlyWhenTheyMatch) {
   const fs::path cache = test::FreshTempDir("sprite-cache");
   SpriteImage::SetDiskCache(cache.string());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
@@ -232,6 +234,52 @@ TEST(UiDraw, SteadyFramesAllocateNothing) {
   test::AllocationCounter counter;
   for (int i = 0; i < 120; ++i) rig.Frame();
   EXPECT_EQ(counter.count(), 0u);
+}
+
+// A score that changes every frame, tinted with a shadow as the HUD draws it: once its glyphs are
+// known and textures of its sizes have been handed back, a frame allocates nothing and makes no
+// texture; and a number drawn from a reused texture is the picture a fresh one gives.
+TEST(UiDraw, ACounterThatChangesEveryFrameAllocatesNothingOnceWarm) {
+  if (!test::AllocationCounter::available()) GTEST_SKIP() << "allocation counting is off in this build";
+  auto addCounter = [](UiRig& rig) {
+    SceneObject* canvas = rig.AddCanvas("Canvas", {640, 360}, 0.5f);
+    Text* t = AddText(rig, canvas, "100", 40);
+    t->color = Color::FromBytes(255, 220, 0);
+    t->effect = TextEffect::Shadow;
+    t->effectColor = Color{0, 0, 0, 0.5f};
+    return t;
+  };
+  UiRig rig(320, 180);
+  Text* counter = addCounter(rig);
+  int shown = 100;
+  auto next = [&] {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", ++shown);
+    counter->text.assign(digits, static_cast<size_t>(n));
+    rig.Frame();
+  };
+  for (int i = 0; i < 400; ++i) next();
+  const int made = rig.ui.textCache().texturesMade();
+  test::AllocationCounter allocations;
+  for (int i = 0; i < 300; ++i) next();
+  EXPECT_EQ(allocations.count(), 0u);
+  EXPECT_EQ(rig.ui.textCache().texturesMade(), made);
+
+  // The fresh one after a first frame without it, as a new text in a running game.
+  UiRig fresh(320, 180);
+  Text* freshCounter = addCounter(fresh);
+  freshCounter->text.clear();
+  fresh.Frame();
+  freshCounter->text = "987";
+  counter->text = "987";
+  PixelBuffer reused, made1;
+  for (int frame = 0; frame < 3; ++frame) {  // drawn tinted, then from the baked colours
+    rig.Frame();
+    fresh.Frame();
+    ASSERT_TRUE(rig.backend->ReadPixels(reused));
+    ASSERT_TRUE(fresh.backend->ReadPixels(made1));
+    EXPECT_TRUE(reused.bytes == made1.bytes) << "frame " << frame;
+  }
 }
 
 }  // namespace
