@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -191,6 +192,23 @@ bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) {
   return true;
 }
 
+bool PhysicsBackend::MovedOnly(const PhysicsBody& pb) {
+  const PhysicsBody::KeptPose& kept = pb.kept;
+  if (kept.depth < 1) return false;
+  const Transform& t = pb.object->transform();
+  // The same parents, untouched (a count that holds vouches for the parent kept above it)...
+  if (t.parent() != (kept.depth > 1 ? kept.chain[1].transform : nullptr)) return false;
+  for (int i = 1; i < kept.depth; ++i) {
+    const PhysicsBody::ChainLevel& level = kept.chain[static_cast<size_t>(i)];
+    if (level.transform->changes() != level.changes) return false;
+  }
+  // ...and the same bits of the object's own rotation and scale: the world rotation and scale,
+  // and so the angle and the shapes' scale, come out as they did.
+  const Quaternion q = t.localRotation();
+  const Vector3 s = t.localScale();
+  return std::memcmp(&q, &kept.ownRotation, sizeof q) == 0 && std::memcmp(&s, &kept.ownScale, sizeof s) == 0;
+}
+
 PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   PhysicsBody::KeptPose& kept = pb.kept;
   PhysicsPose pose;
@@ -201,6 +219,16 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
     return pose;
   }
   pb.quiet = false;  // it was quiet for the pose it kept
+  if (MovedOnly(pb)) {
+    const Transform& t = pb.object->transform();
+    const Vector3 p = t.position();
+    kept.chain[0].changes = t.changes();
+    kept.position = {p.x, p.y};
+    pose.position = kept.position;
+    pose.angle = kept.angle;
+    pose.scale = kept.scale;
+    return pose;
+  }
   int depth = 0;
   for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
     if (depth == PhysicsBody::kKeptChain) {
@@ -211,6 +239,8 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   }
   pose = ComputePose(pb);
   kept.depth = depth;
+  kept.ownRotation = pb.object->transform().localRotation();
+  kept.ownScale = pb.object->transform().localScale();
   kept.position = pose.position;
   kept.angle = pose.angle;
   kept.scale = pose.scale;

@@ -51,6 +51,8 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   static PhysicsPose ReadPose(PhysicsBody& pb);
   // Whether the pose ReadPose kept still stands: no transform up the chain was written since.
   static bool KeptPoseHolds(const PhysicsBody& pb);
+  // Whether only the object's own position was written since: the rest of the pose still holds.
+  static bool MovedOnly(const PhysicsBody& pb);
   static PhysicsPose ComputePose(PhysicsBody& pb);
   static Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // 2.4.1 has no const getter

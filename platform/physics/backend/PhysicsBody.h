@@ -52,6 +52,10 @@ struct PhysicsBody {
     std::array<ChainLevel, kKeptChain> chain;
     Vector2 position{}, scale{1, 1};
     float angle = 0;
+    // The object's own local rotation and scale then: a write that left them (and the parents)
+    // as they were moved the object only, and only the position is worked out anew.
+    Quaternion ownRotation{};
+    Vector3 ownScale{1, 1, 1};
   } kept;
   std::vector<Collider*> colliders;  // attach order; on the object or below it
   // The object's pose as the physics last read or wrote it; a difference means someone moved it.

@@ -233,6 +233,29 @@ TEST_P(RestingBodies, FollowChangesAnywhereUpTheirParents) {
          top->transform().setLocalPosition({9, 9, 0});
        },
        72.5f, 70.5f},
+      // Now at (70, 72), its parent at (70, 67).
+      {"it moves itself",
+       [&] {
+         box->transform().setPosition({71, 72, 0});
+       },
+       72.5f, 71.5f},
+      {"it turns itself",
+       [&] {
+         box->transform().setLocalEulerAngles({0, 0, 45});
+       },
+       72.7071f, 71.7071f},
+      {"it turns back and moves in one step",
+       [&] {
+         box->transform().setLocalEulerAngles({0, 0, 0});
+         box->transform().setPosition({72, 72, 0});
+       },
+       72.5f, 72.5f},
+      {"it is scaled",
+       [&] {
+         box->transform().setLocalScale({2, 2, 1});
+       },
+       73.f, 73.f},
+      {"it moves to another parent, its local pose kept", [&] { box->object().SetParent(other, false); }, 76.f, 73.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
