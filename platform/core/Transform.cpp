@@ -49,14 +49,14 @@ void Transform::setRotation(Quaternion worldRotation) {
   Counted();
 }
 
-bool Transform::WatchNextWrite(TransformWatcher& watcher) {
+bool Transform::WatchNextWrite(TransformWatcher& watcher) const {
   if (watcher_ && watcher_ != &watcher && Liveness::IsAlive(watcherId_)) return false;
   watcher_ = &watcher;
   watcherId_ = watcher.watcherId();
   return true;
 }
 
-void Transform::TellWatcher() {
+void Transform::TellWatcher() const {
   TransformWatcher* watcher = watcher_;
   const bool alive = Liveness::IsAlive(watcherId_);
   watcher_ = nullptr;  // spent, before the call: a watcher may watch again from inside it

@@ -72,7 +72,8 @@ class Transform {
   uint64_t changes() const { return changes_; }
   // Tells watcher at the next write of this transform. False when another watcher, still alive,
   // holds the watch: one watcher at a time, so that one must go on polling.
-  bool WatchNextWrite(TransformWatcher& watcher);
+  // Watching is not a write: a const transform may be watched.
+  bool WatchNextWrite(TransformWatcher& watcher) const;
 
   Vector3 position() const;
   void setPosition(Vector3 worldPosition);
@@ -97,12 +98,12 @@ class Transform {
     ++changes_;
     if (watcher_) TellWatcher();
   }
-  void TellWatcher();
+  void TellWatcher() const;
 
   SceneObject& owner_;
   uint64_t changes_ = 0;
-  TransformWatcher* watcher_ = nullptr;  // followed only while watcherId_ is alive
-  LifeId watcherId_{};
+  mutable TransformWatcher* watcher_ = nullptr;  // followed only while watcherId_ is alive
+  mutable LifeId watcherId_{};
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

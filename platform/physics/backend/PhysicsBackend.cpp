@@ -580,10 +580,15 @@ void PhysicsBackend::FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, f
   pb.syncedAngle = pose.angle;
 }
 
-bool PhysicsBackend::FallAsleep(PhysicsBody& pb) {
-  // Only a chain kept whole can be watched; every transform on it must hear of us.
+bool PhysicsBackend::WatchChain(const PhysicsBody& pb) {
+  // Only a chain kept whole can be watched; every transform on it must tell us of its next write.
   for (int i = 0; i < pb.kept.depth; ++i)
-    if (!const_cast<Transform*>(pb.kept.chain[static_cast<size_t>(i)].transform)->WatchNextWrite(*this)) return false;
+    if (!pb.kept.chain[static_cast<size_t>(i)].transform->WatchNextWrite(*this)) return false;
+  return true;
+}
+
+bool PhysicsBackend::FallAsleep(PhysicsBody& pb) {
+  if (!WatchChain(pb)) return false;
   pb.asleep = true;
   asleep_.push_back(&pb);
   return true;
@@ -611,12 +616,8 @@ void PhysicsBackend::WakeChanged() {
   for (size_t i = 0; i < asleep_.size();) {
     PhysicsBody& pb = *asleep_[i];
     // A sleeper whose object is gone without telling waits for the scene unload to drop it.
-    const bool holds = !pb.objectRef || (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb) && [&] {
-      for (int l = 0; l < pb.kept.depth; ++l)
-        if (!const_cast<Transform*>(pb.kept.chain[static_cast<size_t>(l)].transform)->WatchNextWrite(*this))
-          return false;
-      return true;
-    }());
+    const bool holds =
+        !pb.objectRef || (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb) && WatchChain(pb));
     if (holds) {
       ++i;
       continue;

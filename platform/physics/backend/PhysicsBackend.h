@@ -106,6 +106,7 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   // Resting static bodies sleep: out of the list the steps walk, watching the transforms up their
   // chain, so a level's hundreds of still colliders cost nothing per step.
   void OnWatchedWrite() override { wakeCheck_ = true; }
+  bool WatchChain(const PhysicsBody& pb);
   bool FallAsleep(PhysicsBody& pb);
   void Wake(PhysicsBody& pb);
   void WakeChanged();
