@@ -42,7 +42,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   Vector3 scale = transform_.lossyScale();
   world_.DetachFromParentForReparent(*this);
   parent_ = parent;
-  ++transform_.changes_;  // the world values now come from another chain
+  transform_.Counted();  // the world values now come from another chain
   if (parent) {
     parent->children_.push_back(this);
     if (sceneId_ != parent->sceneId_) {

@@ -35,7 +35,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 worldPosition) {
   const Transform* t = parent();
   localPosition_ = t ? t->InverseTransformPoint(worldPosition) : worldPosition;
-  ++changes_;
+  Counted();
 }
 
 Quaternion Transform::rotation() const {
@@ -46,7 +46,21 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion worldRotation) {
   const Transform* t = parent();
   localRotation_ = (t ? t->rotation().Inverse() * worldRotation : worldRotation).Normalized();
-  ++changes_;
+  Counted();
+}
+
+bool Transform::WatchNextWrite(TransformWatcher& watcher) const {
+  if (watcher_ && watcher_ != &watcher && Liveness::IsAlive(watcherId_)) return false;
+  watcher_ = &watcher;
+  watcherId_ = watcher.watcherId();
+  return true;
+}
+
+void Transform::TellWatcher() const {
+  TransformWatcher* watcher = watcher_;
+  const bool alive = Liveness::IsAlive(watcherId_);
+  watcher_ = nullptr;  // spent, before the call: a watcher may watch again from inside it
+  if (alive) watcher->OnWatchedWrite();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -7,14 +7,37 @@
 // may reuse it while every transform up the chain reports the count it saw: the world values
 // are a function of the local values and the parents alone. The count is per transform, never
 // a time: compare it only with an earlier count of the same transform.
+//
+// A reader with many such chains that rarely change can ask instead to hear of the next write
+// (WatchNextWrite) and poll nothing until then. The watch is spent by that write, so a transform
+// written every frame costs its watcher one call, and a transform nobody watches pays one test.
 #include <cstdint>
 
+#include "platform/core/Liveness.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 
 namespace bv {
 
 class SceneObject;
+
+// Hears that a transform it watches was written (or its object's layer set to another), once per
+// watch. Watches outlive their watcher safely: a write after the watcher is gone tells nobody.
+class TransformWatcher {
+ public:
+  TransformWatcher() : life_(Liveness::Acquire()) {}
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  LifeId watcherId() const { return life_; }
+  // Runs inside the write: it must not write transforms or reach the scene.
+  virtual void OnWatchedWrite() = 0;
+
+ protected:
+  virtual ~TransformWatcher() { Liveness::Release(life_); }
+
+ private:
+  LifeId life_;
+};
 
 class Transform {
  public:
@@ -28,25 +51,29 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++changes_;
+    Counted();
   }
   Quaternion localRotation() const { return localRotation_; }
   void setLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
-    ++changes_;
+    Counted();
   }
   Vector3 localEulerAngles() const { return localRotation_.ToEuler(); }
   void setLocalEulerAngles(Vector3 degrees) {
     localRotation_ = Quaternion::FromEuler(degrees);
-    ++changes_;
+    Counted();
   }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) {
     localScale_ = s;
-    ++changes_;
+    Counted();
   }
 
   uint64_t changes() const { return changes_; }
+  // Tells watcher at the next write of this transform. False when another watcher, still alive,
+  // holds the watch: one watcher at a time, so that one must go on polling.
+  // Watching is not a write: a const transform may be watched.
+  bool WatchNextWrite(TransformWatcher& watcher) const;
 
   Vector3 position() const;
   void setPosition(Vector3 worldPosition);
@@ -65,10 +92,18 @@ class Transform {
   void Translate(Vector3 delta) { setPosition(position() + delta); }
 
  private:
-  friend class SceneObject;  // counts a change of parent
+  friend class SceneObject;  // counts a change of parent, tells of a change of layer
+
+  void Counted() {
+    ++changes_;
+    if (watcher_) TellWatcher();
+  }
+  void TellWatcher() const;
 
   SceneObject& owner_;
   uint64_t changes_ = 0;
+  mutable TransformWatcher* watcher_ = nullptr;  // followed only while watcherId_ is alive
+  mutable LifeId watcherId_{};
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

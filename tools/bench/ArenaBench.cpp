@@ -68,7 +68,7 @@ void BM_ArenaStep(benchmark::State& state) {
   state.counters["y"] = arena.player->transform().position().y;
   bench::CountWork(state.counters, run, physics.backend().b2());
 }
-BENCHMARK(BM_ArenaStep)->UseManualTime();
+BENCHMARK(BM_ArenaStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 // A whole headless frame of the dressed Arena with one fixed step in it: every component's
 // updates, the interface layout, the camera, parallax, animation; nothing drawn.
@@ -98,7 +98,7 @@ void BM_ArenaBareBox2DStep(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(run());
   bench::CountWork(state.counters, run, bare.world());
 }
-BENCHMARK(BM_ArenaBareBox2DStep)->UseManualTime();
+BENCHMARK(BM_ArenaBareBox2DStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 // Drawing one 1280x720 frame of the dressed Arena (world, character, on-screen buttons).
 void DrawArena(benchmark::State& state, bv::RenderBackend& backend, Arena& arena) {

@@ -331,6 +331,12 @@ struct WorkCounts {
 // sides of a pair, so their counters can be compared.
 constexpr int kCountedSteps = 400;
 
+// Timed steps per repetition, the same on both sides of a pair. Left to the library, each side
+// would run as many as fit its time, and the slower one would time (and count after) an earlier
+// part of a played scene than the faster: the Arena's arrows and jumps are not the same at step
+// 40 000 as at step 60 000.
+constexpr int kPairSteps = 100000;
+
 // Runs `step` kCountedSteps more times and reports what `world` held after each.
 template <typename Counters, typename Step>
 void CountWork(Counters& counters, Step&& step, const b2World& world) {

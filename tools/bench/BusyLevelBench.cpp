@@ -37,7 +37,7 @@ void BM_BusyLevelStep(benchmark::State& state) {
   bench::CountWork(state.counters, run, physics.backend().b2());
   state.counters["colliders"] = static_cast<double>(level.All<bv::Collider>().size());
 }
-BENCHMARK(BM_BusyLevelStep)->UseManualTime();
+BENCHMARK(BM_BusyLevelStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 // The same frames, with a plain b2World (BareMirror) following our bodies: only its steps and
 // the Box2D calls that move its bodies as ours move are timed.
@@ -60,6 +60,6 @@ void BM_BusyLevelBareBox2DStep(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(run());
   bench::CountWork(state.counters, run, bare.world());
 }
-BENCHMARK(BM_BusyLevelBareBox2DStep)->UseManualTime();
+BENCHMARK(BM_BusyLevelBareBox2DStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 }  // namespace

@@ -70,7 +70,7 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
   bench::CountWork(state.counters, run, scene.physics.backend().b2());
   benchmark::DoNotOptimize(scene.rb->position());
 }
-BENCHMARK(BM_PhysicsWorldStep)->UseManualTime();
+BENCHMARK(BM_PhysicsWorldStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 void BM_BareBox2DStep(benchmark::State& state) {
   Scene scene;  // only for its bodies
@@ -85,6 +85,6 @@ void BM_BareBox2DStep(benchmark::State& state) {
   bench::CountWork(state.counters, run, bare.world);
   benchmark::DoNotOptimize(capsule->GetPosition());
 }
-BENCHMARK(BM_BareBox2DStep)->UseManualTime();
+BENCHMARK(BM_BareBox2DStep)->UseManualTime()->Iterations(bench::kPairSteps);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,9 @@ constexpr float kTeleportDistance = 2.f;
 constexpr float kMinScale = 1e-4f;
 // Shape placements closer than this to where they were made are not remade.
 constexpr float kShapeTolerance = 1e-5f;
+// Steps a static body is passed over as quiet before it sleeps: one moved every few steps stays
+// awake rather than arming watches each time.
+constexpr int kStepsBeforeSleep = 8;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -147,6 +151,8 @@ PhysicsBackend::PhysicsBackend(World& world, PhysicsWorld& owner)
   b2_.SetContactFilter(this);
   b2_.SetAllowSleeping(false);
   bodies_.reserve(256);
+  awake_.reserve(256);
+  asleep_.reserve(256);
 }
 
 PhysicsBackend::~PhysicsBackend() {
@@ -186,6 +192,23 @@ bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) {
   return true;
 }
 
+bool PhysicsBackend::MovedOnly(const PhysicsBody& pb) {
+  const PhysicsBody::KeptPose& kept = pb.kept;
+  if (kept.depth < 1) return false;
+  const Transform& t = pb.object->transform();
+  // The same parents, untouched (a count that holds vouches for the parent kept above it)...
+  if (t.parent() != (kept.depth > 1 ? kept.chain[1].transform : nullptr)) return false;
+  for (int i = 1; i < kept.depth; ++i) {
+    const PhysicsBody::ChainLevel& level = kept.chain[static_cast<size_t>(i)];
+    if (level.transform->changes() != level.changes) return false;
+  }
+  // ...and the same bits of the object's own rotation and scale: the world rotation and scale,
+  // and so the angle and the shapes' scale, come out as they did.
+  const Quaternion q = t.localRotation();
+  const Vector3 s = t.localScale();
+  return std::memcmp(&q, &kept.ownRotation, sizeof q) == 0 && std::memcmp(&s, &kept.ownScale, sizeof s) == 0;
+}
+
 PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   PhysicsBody::KeptPose& kept = pb.kept;
   PhysicsPose pose;
@@ -196,6 +219,16 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
     return pose;
   }
   pb.quiet = false;  // it was quiet for the pose it kept
+  if (MovedOnly(pb)) {
+    const Transform& t = pb.object->transform();
+    const Vector3 p = t.position();
+    kept.chain[0].changes = t.changes();
+    kept.position = {p.x, p.y};
+    pose.position = kept.position;
+    pose.angle = kept.angle;
+    pose.scale = kept.scale;
+    return pose;
+  }
   int depth = 0;
   for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
     if (depth == PhysicsBody::kKeptChain) {
@@ -206,6 +239,8 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   }
   pose = ComputePose(pb);
   kept.depth = depth;
+  kept.ownRotation = pb.object->transform().localRotation();
+  kept.ownScale = pb.object->transform().localScale();
   kept.position = pose.position;
   kept.angle = pose.angle;
   kept.scale = pose.scale;
@@ -270,11 +305,14 @@ PhysicsBody* PhysicsBackend::CreateBody(SceneObject& object, BodyType type, Rigi
   pb->seenRotation = object.transform().rotation();
   AngleOf(pb->seenRotation, pb->seenAngle, pb->seenMirrored);
   bodies_.push_back(std::move(pb));
+  awake_.push_back(bodies_.back().get());  // the newest comes last in creation order
   return bodies_.back().get();
 }
 
 void PhysicsBackend::DestroyBody(PhysicsBody* pb) {
   b2_.DestroyBody(pb->body);  // ends its touching contacts through EndContact
+  std::vector<PhysicsBody*>& list = pb->asleep ? asleep_ : awake_;
+  if (auto at = std::find(list.begin(), list.end(), pb); at != list.end()) list.erase(at);
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [pb](const auto& p) { return p.get() == pb; });
   if (it != bodies_.end()) bodies_.erase(it);
 }
@@ -296,6 +334,7 @@ Rigidbody2D* PhysicsBackend::NearestBody(const Collider& c) const {
 
 void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
   pb.quiet = false;
+  Wake(pb);
   ShapeFrame frame = FrameOf(c, pb, ReadPose(pb));
   c.builtLayer_ = c.object().layer();
   c.builtAt_ = frame.at;
@@ -313,6 +352,7 @@ void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
 
 void PhysicsBackend::DestroyFixtures(Collider& c, PhysicsBody& pb) {
   pb.quiet = false;
+  Wake(pb);
   for (b2Fixture* f = pb.body->GetFixtureList(); f;) {
     b2Fixture* next = f->GetNext();
     if (ColliderOf(f) == &c) pb.body->DestroyFixture(f);
@@ -540,11 +580,69 @@ void PhysicsBackend::FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, f
   pb.syncedAngle = pose.angle;
 }
 
+bool PhysicsBackend::WatchChain(const PhysicsBody& pb) {
+  // Only a chain kept whole can be watched; every transform on it must tell us of its next write.
+  for (int i = 0; i < pb.kept.depth; ++i)
+    if (!pb.kept.chain[static_cast<size_t>(i)].transform->WatchNextWrite(*this)) return false;
+  return true;
+}
+
+bool PhysicsBackend::FallAsleep(PhysicsBody& pb) {
+  if (!WatchChain(pb)) return false;
+  pb.asleep = true;
+  asleep_.push_back(&pb);
+  return true;
+}
+
+void PhysicsBackend::Wake(PhysicsBody& pb) {
+  pb.quietSteps = 0;
+  if (!pb.asleep) return;
+  pb.asleep = false;
+  std::erase(asleep_, &pb);
+  rebuildAwake_ = true;
+}
+
+void PhysicsBackend::RebuildAwake() {
+  rebuildAwake_ = false;
+  awake_.clear();
+  for (auto& owned : bodies_)
+    if (!owned->asleep) awake_.push_back(owned.get());
+}
+
+void PhysicsBackend::WakeChanged() {
+  wakeCheck_ = false;
+  // A write spends the watch of the transform written, which other sleepers may share: those
+  // that stay asleep watch their chains again.
+  for (size_t i = 0; i < asleep_.size();) {
+    PhysicsBody& pb = *asleep_[i];
+    // A sleeper whose object is gone without telling waits for the scene unload to drop it.
+    const bool holds =
+        !pb.objectRef || (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb) && WatchChain(pb));
+    if (holds) {
+      ++i;
+      continue;
+    }
+    pb.asleep = false;
+    pb.quietSteps = 0;
+    asleep_[i] = asleep_.back();
+    asleep_.pop_back();
+    rebuildAwake_ = true;
+  }
+}
+
 void PhysicsBackend::SyncBeforeStep(float dt) {
-  for (auto& owned : bodies_) {
-    PhysicsBody& pb = *owned;
+  if (wakeCheck_) WakeChanged();
+  if (rebuildAwake_) RebuildAwake();
+  size_t kept = 0;  // awake_ is compacted as bodies fall asleep
+  for (size_t i = 0; i < awake_.size(); ++i) {
+    PhysicsBody& pb = *awake_[i];
+    awake_[kept++] = &pb;
     if (!pb.objectRef) continue;
-    if (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb)) continue;
+    if (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb)) {
+      if (++pb.quietSteps >= kStepsBeforeSleep && FallAsleep(pb)) --kept;
+      continue;
+    }
+    pb.quietSteps = 0;
     PhysicsPose pose = ReadPose(pb);
     const bool inWorld = InWorld(pose.position) && std::isfinite(pose.angle);
     if (!inWorld) KeepInWorld(pb, pose, *pb.object);
@@ -581,6 +679,7 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
           pb.quiet = false;
     }
   }
+  awake_.resize(kept);
 }
 
 void PhysicsBackend::WriteBack(PhysicsBody& pb) {
@@ -599,8 +698,8 @@ void PhysicsBackend::WriteBack(PhysicsBody& pb) {
 }
 
 void PhysicsBackend::SyncAfterStep() {
-  for (auto& owned : bodies_) {
-    PhysicsBody& pb = *owned;
+  for (PhysicsBody* each : awake_) {  // sleepers are static bodies of colliders alone
+    PhysicsBody& pb = *each;
     // Colliders alone make a static body, which only a sync before the step places, always
     // inside the world: the step leaves it where it was.
     if (!pb.rigidbody || !pb.objectRef) continue;
@@ -655,6 +754,10 @@ void PhysicsBackend::OnSceneUnloaded() {
     b2_.DestroyBody(bodies_[i]->body);
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  asleep_.clear();
+  for (auto& owned : bodies_)
+    if (owned->asleep) asleep_.push_back(owned.get());
+  RebuildAwake();
   contacts_.setMuted(false);
   contacts_.DropGone();
 }

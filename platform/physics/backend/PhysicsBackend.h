@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Layers.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Vector.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/backend/ContactLedger.h"
@@ -32,7 +33,7 @@ struct PhysicsPose {
   Vector2 scale{1, 1};
 };
 
-class PhysicsBackend final : public b2ContactFilter {
+class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
  public:
   PhysicsBackend(World& world, PhysicsWorld& owner);
   ~PhysicsBackend() override;
@@ -50,6 +51,8 @@ class PhysicsBackend final : public b2ContactFilter {
   static PhysicsPose ReadPose(PhysicsBody& pb);
   // Whether the pose ReadPose kept still stands: no transform up the chain was written since.
   static bool KeptPoseHolds(const PhysicsBody& pb);
+  // Whether only the object's own position was written since: the rest of the pose still holds.
+  static bool MovedOnly(const PhysicsBody& pb);
   static PhysicsPose ComputePose(PhysicsBody& pb);
   static Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);  // 2.4.1 has no const getter
@@ -100,12 +103,26 @@ class PhysicsBackend final : public b2ContactFilter {
   // warning per body.
   void KeepInWorld(PhysicsBody& pb, PhysicsPose& pose, const SceneObject& object);
   void WriteBack(PhysicsBody& pb);
+  // Resting static bodies sleep: out of the list the steps walk, watching the transforms up their
+  // chain, so a level's hundreds of still colliders cost nothing per step.
+  void OnWatchedWrite() override { wakeCheck_ = true; }
+  bool WatchChain(const PhysicsBody& pb);
+  bool FallAsleep(PhysicsBody& pb);
+  void Wake(PhysicsBody& pb);
+  void WakeChanged();
+  void RebuildAwake();
 
   World& world_;
   PhysicsWorld& owner_;
   ContactLedger contacts_;  // Box2D's contact listener; outlives b2_
   b2World b2_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
+  // The bodies the steps visit, in creation order (Box2D hears of them in that order, asleep or
+  // not), and the sleeping rest.
+  std::vector<PhysicsBody*> awake_;
+  std::vector<PhysicsBody*> asleep_;
+  bool wakeCheck_ = false;     // a watched transform was written: some sleeper may have to wake
+  bool rebuildAwake_ = false;  // a sleeper woke outside a step: awake_ is made anew before the next
   std::array<uint32_t, 32> layerMatrix_;
   uint32_t nextColliderId_ = 1;
   bool stepping_ = false;

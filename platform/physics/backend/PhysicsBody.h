@@ -32,6 +32,10 @@ struct PhysicsBody {
   // shapes are made or removed, and whenever the pose is read anew (a read between steps, as by
   // SyncTransforms, takes in a change the step must still act on).
   bool quiet = false;
+  // Passed over as quiet this many steps in a row; a body quiet long enough leaves the steps'
+  // list altogether (asleep) and waits for a watched transform of its chain to be written.
+  uint8_t quietSteps = 0;
+  bool asleep = false;
   int quietLayer = 0;
   // The transforms from the object up to its root when the pose was last read, each with its
   // change count, and that pose: world values are a function of those transforms alone, so while
@@ -48,6 +52,10 @@ struct PhysicsBody {
     std::array<ChainLevel, kKeptChain> chain;
     Vector2 position{}, scale{1, 1};
     float angle = 0;
+    // The object's own local rotation and scale then: a write that left them (and the parents)
+    // as they were moved the object only, and only the position is worked out anew.
+    Quaternion ownRotation{};
+    Vector3 ownScale{1, 1, 1};
   } kept;
   std::vector<Collider*> colliders;  // attach order; on the object or below it
   // The object's pose as the physics last read or wrote it; a difference means someone moved it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -40,14 +41,21 @@ TEST(TransformTest, ParentingKeepsOrSetsTheWorldPosition) {
   ExpectNear(child->transform().eulerAngles(), {0, 0, 90});
 }
 
+struct CountingWatcher final : TransformWatcher {
+  int told = 0;
+  void OnWatchedWrite() override { ++told; }
+};
+
 // Readers keep what they derived while the counts hold, so every way of writing must count,
-// also one that leaves the value as it was, and so must a move to another parent.
+// also one that leaves the value as it was, and so must a move to another parent. A watcher
+// that stopped polling must hear of each of them, once per watch.
 TEST(TransformTest, EveryWriteAndNewParentCountsAsAChange) {
   Log log;
   World world(log);
   auto* parent = world.CreateObject("p");
   auto* child = world.CreateObject("c");
   Transform& t = child->transform();
+  CountingWatcher watcher, parentWatcher;
   struct Case {
     const char* write;
     std::function<void()> apply;
@@ -80,10 +88,51 @@ TEST(TransformTest, EveryWriteAndNewParentCountsAsAChange) {
     SCOPED_TRACE(c.write);
     const uint64_t before = t.changes();
     const uint64_t parentBefore = parent->transform().changes();
+    watcher.told = parentWatcher.told = 0;
+    ASSERT_TRUE(t.WatchNextWrite(watcher));
+    ASSERT_TRUE(parent->transform().WatchNextWrite(parentWatcher));
     c.apply();
     EXPECT_GT(t.changes(), before);
     EXPECT_EQ(parent->transform().changes(), parentBefore) << "a child's write is not its parent's";
+    EXPECT_EQ(watcher.told, 1);
+    EXPECT_EQ(parentWatcher.told, 0);
+    c.apply();
+    EXPECT_EQ(watcher.told, 1) << "a watch is spent by the write it told of";
   }
+}
+
+// Besides writes, a watch hears of a change of its object's layer (what a reader derived may
+// depend on it); one watcher at a time, and a watcher gone is told nothing.
+TEST(TransformTest, WatchesHearOfLayerChangesAndOutliveTheirWatcher) {
+  Log log;
+  World world(log);
+  Transform& t = world.CreateObject("o")->transform();
+  CountingWatcher first;
+  ASSERT_TRUE(t.WatchNextWrite(first));
+  t.object().setLayer(0);
+  EXPECT_EQ(first.told, 0) << "the layer it had";
+  t.object().setLayer(3);
+  EXPECT_EQ(first.told, 1);
+
+  ASSERT_TRUE(t.WatchNextWrite(first));
+  {
+    CountingWatcher second;
+    EXPECT_FALSE(t.WatchNextWrite(second)) << "taken by a live watcher";
+    EXPECT_TRUE(t.WatchNextWrite(first)) << "the same watcher again";
+  }
+  auto gone = std::make_unique<CountingWatcher>();
+  {
+    Transform& other = world.CreateObject("other")->transform();
+    ASSERT_TRUE(other.WatchNextWrite(*gone));
+    gone.reset();
+    other.setLocalPosition({1, 0, 0});  // tells nobody (a sanitizer build catches a call)
+    CountingWatcher next;
+    EXPECT_TRUE(other.WatchNextWrite(next)) << "a gone watcher holds nothing";
+    other.setLocalPosition({2, 0, 0});
+    EXPECT_EQ(next.told, 1);
+  }
+  t.setLocalPosition({1, 1, 0});
+  EXPECT_EQ(first.told, 2);
 }
 
 TEST(TransformTest, EulerAnglesRoundTripIncludingTheHalfTurnAboutY) {

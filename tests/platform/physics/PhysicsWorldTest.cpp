@@ -172,10 +172,17 @@ TEST_F(PhysicsQueries, MovedTransformMovesItsBodyAtTheNextStep) {
   EXPECT_TRUE(physics.Raycast({0, 1}, {1, 0}, 5).hit);
 }
 
+// Each change below comes after this many steps of rest: a few, so a resting static body is only
+// passed over, or enough for it to sleep out of the steps' list, watching its chain.
+class RestingBodies : public PhysicsQueries, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Rest, RestingBodies, ::testing::Values(1, 30), [](const ::testing::TestParamInfo<int>& info) {
+  return info.param < 10 ? std::string("PassedOver") : std::string("Asleep");
+});
+
 // A body at rest reuses the pose it last read; a change anywhere up its chain of parents (a
 // move, a turn, a scale, a new parent) must still reach Box2D at the next step. Far from the
 // fixture's own boxes.
-TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
+TEST_P(RestingBodies, FollowChangesAnywhereUpTheirParents) {
   SceneObject* top = Object("top", {50, 50});
   SceneObject* middle = Object("middle", {50, 50});
   middle->SetParent(top);
@@ -199,6 +206,7 @@ TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
          top->transform().setLocalPosition({52, 51, 0});
        },
        56.5f, 52.5f},
+      {"the parent's layer changes, which spends its watch", [&] { middle->setLayer(4); }, 56.5f, 52.5f},
       {"parent moves",
        [&] {
          middle->transform().setLocalPosition({0, -3, 0});
@@ -225,9 +233,33 @@ TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
          top->transform().setLocalPosition({9, 9, 0});
        },
        72.5f, 70.5f},
+      // Now at (70, 72), its parent at (70, 67).
+      {"it moves itself",
+       [&] {
+         box->transform().setPosition({71, 72, 0});
+       },
+       72.5f, 71.5f},
+      {"it turns itself",
+       [&] {
+         box->transform().setLocalEulerAngles({0, 0, 45});
+       },
+       72.7071f, 71.7071f},
+      {"it turns back and moves in one step",
+       [&] {
+         box->transform().setLocalEulerAngles({0, 0, 0});
+         box->transform().setPosition({72, 72, 0});
+       },
+       72.5f, 72.5f},
+      {"it is scaled",
+       [&] {
+         box->transform().setLocalScale({2, 2, 1});
+       },
+       73.f, 73.f},
+      {"it moves to another parent, its local pose kept", [&] { box->object().SetParent(other, false); }, 76.f, 73.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
+    Step(GetParam());
     c.apply();
     Step();
     EXPECT_NEAR(topY(), c.top, 1e-3f);
@@ -237,7 +269,7 @@ TEST_F(PhysicsQueries, BodiesFollowChangesAnywhereUpTheirParents) {
 
 // A static body left alone is passed over by the step until something changes it; every kind of
 // change must still reach Box2D, however long it rested. Far from the fixture's own boxes.
-TEST_F(PhysicsQueries, RestingBodiesStillSeeEveryChange) {
+TEST_P(RestingBodies, StillSeeEveryChange) {
   BoxCollider2D* shelf = StaticBox("shelf", {20, -0.5f}, {4, 1});  // top at y = 0, from x = 18 to 22
   Rigidbody2D* crate = Body("crate", {21, 0.5f}, BodyType::Dynamic, 1);
   Rigidbody2D* lift = Body("lift", {30, 0}, BodyType::Kinematic);
@@ -317,7 +349,7 @@ TEST_F(PhysicsQueries, RestingBodiesStillSeeEveryChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    Step(3);  // the shelf rests again
+    Step(2 + GetParam());  // the shelf rests again
     c.apply();
     Step();
     c.check();
@@ -362,8 +394,13 @@ TEST(PhysicsLifetime, EitherSideMayBeDestroyedFirst) {
     SceneObject* o = world.CreateObject("box");
     auto* rb = o->AddComponent<Rigidbody2D>();
     auto* box = o->AddComponent<BoxCollider2D>();
+    SceneObject* shelf = world.CreateObject("shelf");
+    shelf->AddComponent<BoxCollider2D>();
+    for (int i = 0; i < 30; ++i) physics->OnPhysicsStep(world, 0.02f);  // the shelf sleeps, watching
     world.RemoveSystem(physics.get());
     physics.reset();
+    shelf->transform().setLocalPosition({1, 0, 0});  // a watch the physics left behind tells nobody
+    shelf->setLayer(2);
     EXPECT_FALSE(rb->simulated());
     EXPECT_FALSE(box->attached());
     rb->AddImpulse({1, 0});
