@@ -549,17 +549,27 @@ const SdlRenderBackend::Prepared* SdlRenderBackend::PreparedCopy(SpriteImage& im
   }
   SDL_Surface* pixels = RasterPixels(image, raster);
   if (!pixels) return nullptr;
-  // Made in the top-left corner of one surface kept for it (grown to the largest copy): a copy
-  // made in a frame (a zoom, a scale tween) allocates nothing for its pixels there.
-  if (!scratchCopy_ || scratchCopy_->w < key.width || scratchCopy_->h < key.height) {
-    const int w = std::max(key.width, scratchCopy_ ? scratchCopy_->w : 0);
-    const int h = std::max(key.height, scratchCopy_ ? scratchCopy_->h : 0);
+  // A small copy (an icon's size as it pops, a character's part) is made in the top-left corner
+  // of one surface kept for it, grown to the largest of them (a few small copies' worth at most):
+  // one made in a frame allocates
+  // nothing for its pixels there. A large one (a hill at a new zoom) has a surface of its own,
+  // freed once its runs or bands are taken: kept, a surface grown to the widest and the tallest
+  // of them would hold more than a screen's worth at the level's start, its peak of memory.
+  const int scratchW = std::max(key.width, scratchCopy_ ? scratchCopy_->w : 0);
+  const int scratchH = std::max(key.height, scratchCopy_ ? scratchCopy_->h : 0);
+  const bool small = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4 <= kSmallCopyBytes &&
+                     static_cast<size_t>(scratchW) * static_cast<size_t>(scratchH) * 4 <= 4 * kSmallCopyBytes;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> own(nullptr, SDL_FreeSurface);
+  if (!small) {
+    own.reset(SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!own) return nullptr;
+  } else if (!scratchCopy_ || scratchCopy_->w < key.width || scratchCopy_->h < key.height) {
     if (scratchCopy_) SDL_FreeSurface(scratchCopy_);
-    scratchCopy_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    scratchCopy_ = SDL_CreateRGBSurfaceWithFormat(0, scratchW, scratchH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!scratchCopy_) return nullptr;
   }
-  SDL_Surface* copy = scratchCopy_;
-  scratchUsed_ = frame_;
+  SDL_Surface* copy = small ? scratchCopy_ : own.get();
+  if (small) scratchUsed_ = frame_;
   SDL_Rect whole{0, 0, key.width, key.height};
   SDL_FillRect(copy, &whole, 0);
   if (sourceSlice) {
@@ -897,8 +907,8 @@ void SdlRenderBackend::EndFrame() {
     EvictPrepared(frame_ > kKeepFrames ? frame_ - kKeepFrames : 0,
                   frame_ > kKeepSmallFrames ? frame_ - kKeepSmallFrames : 0, PreparedBudget());
     ReleaseIdlePixels(frame_ > kKeepPixelFrames ? frame_ - kKeepPixelFrames : 0);
-    // The copies' surface goes too once no copy was made for a second, when it is large (a
-    // hill's copy): steady frames make none, and it would hold a screen's worth for nothing.
+    // The small copies' surface goes too once none was made for a second, when it grew past one
+    // small copy's worth: steady frames make none, and it would hold that for nothing.
     if (scratchCopy_ &&
         scratchUsed_ +
             kKeepPixelFrames<frame_&& static_cast<size_t>(scratchCopy_->pitch) * static_cast<size_t>(scratchCopy_->h)>

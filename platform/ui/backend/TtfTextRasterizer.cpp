@@ -303,7 +303,8 @@ void TtfTextRasterizer::CheckDigits(OpenFont& font) {
   font.glyphs.digitsChecked = true;
   // A de Bruijn sequence of the ten digits: each ordered pair appears once in its 101 digits. A
   // kerned pair anywhere (or advances that are not whole pixels) moves what follows it, so
-  // matching pixels clear every pair; a mismatch leaves them to be checked one by one.
+  // matching pixels clear every pair of a piece; a mismatch leaves its pairs to be checked one by
+  // one.
   std::array<int, 3> a{};
   std::string sequence;
   auto step = [&](auto&& self, int t, int p) -> void {
@@ -327,12 +328,23 @@ void TtfTextRasterizer::CheckDigits(OpenFont& font) {
     if (index < 0) return;
     digits.push_back(index);
   }
-  if (!RenderPlain(font.font, sequence.c_str(), check_) || !Lay(font, digits.data(), digits.size(), checkComposed_) ||
-      check_.width != checkComposed_.width || check_.height != checkComposed_.height ||
-      check_.rgba != checkComposed_.rgba)
-    return;
-  for (size_t i = 0; i + 1 < digits.size(); ++i)
-    font.glyphs.pairs[static_cast<size_t>(digits[i]) * kMaxGlyphs + static_cast<size_t>(digits[i + 1])] = 1;
+  // Checked in pieces of a few digits, each sharing its first digit with the last one's end, so
+  // that every pair is still in one rendered piece: the whole sequence at once is a raster of a
+  // hundred glyphs (most of a megabyte at a heading's size, twice over in SDL_ttf and twice in
+  // the buffers kept here for the checks that follow), where a piece is a tenth of it.
+  constexpr size_t kPairsPerPiece = 10;
+  char piece[kPairsPerPiece + 2];
+  for (size_t first = 0; first + 1 < digits.size(); first += kPairsPerPiece) {
+    const size_t count = std::min(kPairsPerPiece + 1, digits.size() - first);
+    sequence.copy(piece, count, first);
+    piece[count] = 0;
+    if (!RenderPlain(font.font, piece, check_) || !Lay(font, &digits[first], count, checkComposed_) ||
+        check_.width != checkComposed_.width || check_.height != checkComposed_.height ||
+        check_.rgba != checkComposed_.rgba)
+      continue;
+    for (size_t i = first; i + 1 < first + count; ++i)
+      font.glyphs.pairs[static_cast<size_t>(digits[i]) * kMaxGlyphs + static_cast<size_t>(digits[i + 1])] = 1;
+  }
 }
 
 bool TtfTextRasterizer::Compose(OpenFont& font, TextBitmap& out) {

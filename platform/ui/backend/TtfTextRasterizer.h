@@ -63,8 +63,8 @@ class TtfTextRasterizer final : public TextRasterizer {
     Glyphs glyphs;
   };
   OpenFont* Font(int pixelSize, bool bold, bool display, std::string* error);
-  // Every pair of digits at once, on the font's first composed string: one string that holds each
-  // pair, rendered by SDL_ttf and composed.
+  // Every pair of digits together, on the font's first composed string: short strings that hold
+  // each pair once between them, each rendered by SDL_ttf and composed.
   void CheckDigits(OpenFont& font);
 
   // True with `out` filled when the line is composed from known glyphs as SDL_ttf would render
