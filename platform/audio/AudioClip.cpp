@@ -34,19 +34,43 @@ const std::string& AudioClip::path() const { return data_ ? data_->path : kEmpty
 const std::string& AudioClip::file() const { return data_ ? data_->file : kEmpty; }
 
 std::string AudioClip::Check(std::string_view contentRoot, std::string_view path) {
+  std::string why;
+  Checked(contentRoot, path, why);
+  return why;
+}
+
+AudioClip AudioClip::Checked(std::string_view contentRoot, std::string_view path, std::string& why) {
+  why.clear();
   const std::filesystem::path rel(path);
   const std::string quoted = "'" + std::string(path) + "'";
-  if (rel.is_absolute() || rel.has_root_name())
-    return "audio clip " + quoted + " must be a path relative to the content folder";
+  if (rel.is_absolute() || rel.has_root_name()) {
+    why = "audio clip " + quoted + " must be a path relative to the content folder";
+    return {};
+  }
   const std::filesystem::path normal = rel.lexically_normal();
-  if (normal.empty() || *normal.begin() == "..") return "audio clip " + quoted + " points outside the content folder";
-  std::string resolved, why;
-  if (!ContentFiles::Resolve(contentRoot, path, resolved, &why))
-    return "audio clip " + quoted + " points outside the content folder";
+  if (normal.empty() || *normal.begin() == "..") {
+    why = "audio clip " + quoted + " points outside the content folder";
+    return {};
+  }
+  auto data = std::make_shared<Data>();
+  std::string resolveWhy;
+  if (!ContentFiles::Resolve(contentRoot, path, data->file, &resolveWhy)) {
+    why = "audio clip " + quoted + " points outside the content folder";
+    return {};
+  }
   const std::string ext = LowerExtension(normal);
-  if (ext != ".wav" && ext != ".ogg") return "audio clip " + quoted + " is not a .wav or .ogg file";
-  if (!ContentFiles::IsFile(resolved)) return "audio clip " + quoted + " not found in " + std::string(contentRoot);
-  return {};
+  if (ext != ".wav" && ext != ".ogg") {
+    why = "audio clip " + quoted + " is not a .wav or .ogg file";
+    return {};
+  }
+  if (!ContentFiles::IsFile(data->file)) {
+    why = "audio clip " + quoted + " not found in " + std::string(contentRoot);
+    return {};
+  }
+  data->path = std::string(path);
+  AudioClip clip;
+  clip.data_ = std::move(data);
+  return clip;
 }
 
 bool FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, BindContext& ctx) {
@@ -59,11 +83,13 @@ bool FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, BindCo
     return false;
   }
   const std::string& path = j.get_ref<const std::string&>();
-  if (std::string why = AudioClip::Check(ctx.contentRoot(), path); !why.empty()) {
+  std::string why;
+  AudioClip clip = AudioClip::Checked(ctx.contentRoot(), path, why);
+  if (!why.empty()) {
     ctx.Error(why);
     return false;
   }
-  out = AudioClip(ctx.contentRoot(), path);
+  out = std::move(clip);
   return true;
 }
 

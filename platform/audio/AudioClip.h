@@ -29,6 +29,9 @@ class AudioClip {
   // Why a content path cannot name a clip ("" when it can): an absolute path, one that leaves
   // the content folder, an extension other than .wav or .ogg, or no such file.
   static std::string Check(std::string_view contentRoot, std::string_view path);
+  // The same check, and when it passes the clip, with the path resolved only once (a level's
+  // clips are read on every load).
+  static AudioClip Checked(std::string_view contentRoot, std::string_view path, std::string& why);
 
  private:
   struct Data {

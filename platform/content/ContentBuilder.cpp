@@ -11,10 +11,20 @@ namespace bv {
 
 ContentBuilder::ContentBuilder(ContentLibrary& library, World& world) : library_(library), world_(world) {}
 
+// "instance at content/scenes/A.json: objects/Coin", then the instances around it.
+std::string ContentBuilder::Render(const Note* note) {
+  std::string text;
+  for (; note; note = note->outer) {
+    if (!text.empty()) text += ", ";
+    text += "instance at " + *note->display + ": " + *note->place;
+  }
+  return text;
+}
+
 void ContentBuilder::Fail(const ObjectTree& tree, const std::string& place, const std::string& message,
-                          const std::string* note) {
+                          const Note* note) {
   std::string line = tree.display + ": " + (place.empty() ? "" : place + ": ") + message;
-  if (note && !note->empty()) line += " (" + *note + ")";
+  if (note) line += " (" + Render(note) + ")";
   errors_.push_back(std::move(line));
 }
 
@@ -24,8 +34,7 @@ void ContentBuilder::DefineLayers(const ObjectTree& tree) {
       Fail(tree, "layers", "cannot define layer '" + name + "': every layer is taken", nullptr);
 }
 
-void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree,
-                           const std::string* note) {
+void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree, const Note* note) {
   if (d.name) o.setName(*d.name);
   if (d.tag) o.setTag(*d.tag);
   if (d.layer) {
@@ -42,7 +51,7 @@ void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, cons
 }
 
 void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
-                           const std::string* note) {
+                           const Note* note) {
   if (d.enabled) c.setEnabled(*d.enabled);
   // The setting's name is kept as the key in the tree (settings are an object), which outlives
   // the build.
@@ -54,7 +63,7 @@ void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, con
 // Each entry goes to the object's next component of the same type, in order; the parser checked
 // that there is one.
 void ContentBuilder::Override(SceneObject& o, const std::vector<ObjectTree::ComponentDesc>& entries,
-                              const ObjectTree& tree, const Scope& scope, const std::string* note) {
+                              const ObjectTree& tree, const Scope& scope, const Note* note) {
   std::vector<bool> used(o.components().size(), false);
   for (const auto& c : entries) {
     for (size_t i = 0; i < o.components().size(); ++i) {
@@ -68,14 +77,13 @@ void ContentBuilder::Override(SceneObject& o, const std::vector<ObjectTree::Comp
 }
 
 SceneObject* ContentBuilder::Make(const ObjectTree::ObjectDesc& d, SceneObject* parent, const ObjectTree& tree,
-                                  Scope& scope, const std::string* note) {
+                                  Scope& scope, const Note* note) {
   SceneObject* o = nullptr;
   if (d.prefab) {
     const ObjectTree& prefab = *d.prefab;
     DefineLayers(prefab);
     Scope& inner = scopes_.emplace_back();
-    std::string& innerNote = notes_.emplace_back("instance at " + tree.display + ": " + d.place);
-    if (note && !note->empty()) innerNote += ", " + *note;
+    const Note& innerNote = notes_.emplace_back(Note{note, &tree.display, &d.place});
     o = Make(prefab.roots.front(), parent, prefab, inner, &innerNote);
     inner.roots.push_back(o);
     Apply(d, *o, tree, note);
@@ -128,7 +136,8 @@ bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::opt
 
   ContentBindContext context(library_, world_, errors_);
   for (const Binding& b : bindings_) {
-    context.AtSetting(b.tree->display, *b.place, *b.setting, b.scope, b.note);
+    // The context is given no note: it is appended below to the lines this setting added.
+    context.AtSetting(b.tree->display, *b.place, *b.setting, b.scope, nullptr);
     const size_t before = errors_.size();
     bool ok = false;
     try {
@@ -137,6 +146,10 @@ bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::opt
       context.Error(std::string("cannot read the value: ") + e.what());
     }
     if (!ok && errors_.size() == before) context.Error("cannot read the value " + JsonInput::Excerpt(*b.value));
+    if (b.note && errors_.size() > before) {
+      const std::string note = " (" + Render(b.note) + ")";
+      for (size_t i = before; i < errors_.size(); ++i) errors_[i] += note;
+    }
   }
 
   if (!errors_.empty()) {

@@ -31,6 +31,13 @@ class ContentBuilder {
 
  private:
   using Scope = ContentBindContext::Scope;
+  // Where a prefab's objects were placed from, written out only for an error: most builds have
+  // none, and a level places hundreds of instances.
+  struct Note {
+    const Note* outer;           // the instance this one sits in, if any
+    const std::string* display;  // the file placing the instance
+    const std::string* place;    // the instance's place in it
+  };
   struct Binding {
     Component* component;
     const FieldInfo* field;
@@ -39,23 +46,24 @@ class ContentBuilder {
     const ObjectTree* tree;
     const std::string* place;    // the component's, in the tree
     const std::string* setting;  // the key in the tree's settings
-    const std::string* note;
+    const Note* note;
   };
 
   SceneObject* Make(const ObjectTree::ObjectDesc& d, SceneObject* parent, const ObjectTree& tree, Scope& scope,
-                    const std::string* note);
-  void Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree, const std::string* note);
+                    const Note* note);
+  void Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, const ObjectTree& tree, const Note* note);
   void Override(SceneObject& o, const std::vector<ObjectTree::ComponentDesc>& entries, const ObjectTree& tree,
-                const Scope& scope, const std::string* note);
+                const Scope& scope, const Note* note);
   void Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
-             const std::string* note);
+             const Note* note);
   void DefineLayers(const ObjectTree& tree);
-  void Fail(const ObjectTree& tree, const std::string& place, const std::string& message, const std::string* note);
+  static std::string Render(const Note* note);
+  void Fail(const ObjectTree& tree, const std::string& place, const std::string& message, const Note* note);
 
   ContentLibrary& library_;
   World& world_;
-  std::deque<Scope> scopes_;       // stable addresses: bindings point into them
-  std::deque<std::string> notes_;  // "instance at content/scenes/A.json: objects/Coin"
+  std::deque<Scope> scopes_;  // stable addresses: bindings point into them
+  std::deque<Note> notes_;    // stable addresses: bindings point into them
   std::vector<Binding> bindings_;
   std::vector<std::string> errors_;
 };

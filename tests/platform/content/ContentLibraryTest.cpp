@@ -159,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "A", "components": [{"type": "ContentProbe", "settings": {"count": "x"}}]})", nullptr,
                   "content/prefabs/A.json: A/components/ContentProbe/settings/count: expected an integer, found string "
                   "(instance at content/scenes/S.json: objects/P)"},
+        ErrorCase{"BadValueInsideNestedPrefab",
+                  R"({"objects": [)" OK_OBJECT R"(, {"name": "P", "prefab": "prefabs/A.json"}]})",
+                  R"({"name": "A", "children": [{"name": "C", "prefab": "prefabs/B.json"}]})",
+                  R"({"name": "B", "components": [{"type": "ContentProbe", "settings": {"count": "x"}}]})",
+                  "content/prefabs/B.json: B/components/ContentProbe/settings/count: expected an integer, found string "
+                  "(instance at content/prefabs/A.json: A/C, instance at content/scenes/S.json: objects/P)"},
         ErrorCase{"OverrideOfAbsentComponent",
                   R"({"objects": [)" OK_OBJECT
                   R"(, {"name": "P", "prefab": "prefabs/A.json", "components": [{"type": "ContentMarker"}]}]})",
