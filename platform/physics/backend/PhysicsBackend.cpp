@@ -192,6 +192,10 @@ bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) {
   return true;
 }
 
+bool PhysicsBackend::RestsAsBefore(const PhysicsBody& pb) {
+  return pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb);
+}
+
 bool PhysicsBackend::MovedOnly(const PhysicsBody& pb) {
   const PhysicsBody::KeptPose& kept = pb.kept;
   if (kept.depth < 1) return false;
@@ -616,8 +620,7 @@ void PhysicsBackend::WakeChanged() {
   for (size_t i = 0; i < asleep_.size();) {
     PhysicsBody& pb = *asleep_[i];
     // A sleeper whose object is gone without telling waits for the scene unload to drop it.
-    const bool holds =
-        !pb.objectRef || (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb) && WatchChain(pb));
+    const bool holds = !pb.objectRef || (RestsAsBefore(pb) && WatchChain(pb));
     if (holds) {
       ++i;
       continue;
@@ -638,7 +641,7 @@ void PhysicsBackend::SyncBeforeStep(float dt) {
     PhysicsBody& pb = *awake_[i];
     awake_[kept++] = &pb;
     if (!pb.objectRef) continue;
-    if (pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb)) {
+    if (RestsAsBefore(pb)) {
       if (++pb.quietSteps >= kStepsBeforeSleep && FallAsleep(pb)) --kept;
       continue;
     }

@@ -51,6 +51,8 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   static PhysicsPose ReadPose(PhysicsBody& pb);
   // Whether the pose ReadPose kept still stands: no transform up the chain was written since.
   static bool KeptPoseHolds(const PhysicsBody& pb);
+  // Whether a quiet body may be passed over: its layer and the pose it kept still stand.
+  static bool RestsAsBefore(const PhysicsBody& pb);
   // Whether only the object's own position was written since: the rest of the pose still holds.
   static bool MovedOnly(const PhysicsBody& pb);
   static PhysicsPose ComputePose(PhysicsBody& pb);

@@ -139,6 +139,27 @@ SDL_Surface* TtfTextRasterizer::RenderRuns(TTF_Font* display, TTF_Font* fallback
   return line;
 }
 
+// SDL_ttf's surface as RGBA rows in out; the surface is freed either way.
+bool TtfTextRasterizer::TakeRendered(SDL_Surface* rendered, TextBitmap& out, std::string* error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) {
+    if (error) *error = std::string("cannot convert the text: ") + SDL_GetError();
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  SDL_LockSurface(rgba);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  const size_t row = static_cast<size_t>(out.width) * 4;
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row, src + static_cast<ptrdiff_t>(y) * rgba->pitch, row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out.width > 0 && out.height > 0;
+}
+
 bool TtfTextRasterizer::Render(std::string_view utf8, const TextStyle& style, TextBitmap& out, std::string* error) {
   const int size = std::clamp(style.pixelSize, 1, 1024);
   text_.assign(utf8);
@@ -183,23 +204,7 @@ bool TtfTextRasterizer::Render(std::string_view utf8, const TextStyle& style, Te
     if (error) *error = std::string("cannot render the text: ") + TTF_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (!rgba) {
-    if (error) *error = std::string("cannot convert the text: ") + SDL_GetError();
-    return false;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  const size_t row = static_cast<size_t>(out.width) * 4;
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row, src + static_cast<ptrdiff_t>(y) * rgba->pitch, row);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return out.width > 0 && out.height > 0;
+  return TakeRendered(rendered, out, error);
 }
 
 namespace {
@@ -213,20 +218,13 @@ bool Composable(uint32_t c) {
 bool TtfTextRasterizer::RenderPlain(TTF_Font* font, const char* text, TextBitmap& out) {
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, white);
-  SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (rendered) SDL_FreeSurface(rendered);
-  if (!rgba) return false;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-  SDL_LockSurface(rgba);
-  const size_t row = static_cast<size_t>(out.width) * 4;
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch, row);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return out.width > 0 && out.height > 0;
+  return rendered && TakeRendered(rendered, out, nullptr);
+}
+
+bool TtfTextRasterizer::MatchesRendered(const OpenFont& font, const char* text, const int* indices, size_t count) {
+  return RenderPlain(font.font, text, check_) && Lay(font, indices, count, checkComposed_) &&
+         check_.width == checkComposed_.width && check_.height == checkComposed_.height &&
+         check_.rgba == checkComposed_.rgba;
 }
 
 int TtfTextRasterizer::GlyphIndex(OpenFont& font, uint32_t codePoint) {
@@ -305,23 +303,8 @@ void TtfTextRasterizer::CheckDigits(OpenFont& font) {
   // kerned pair anywhere (or advances that are not whole pixels) moves what follows it, so
   // matching pixels clear every pair of a piece; a mismatch leaves its pairs to be checked one by
   // one.
-  std::array<int, 3> a{};
-  std::string sequence;
-  auto step = [&](auto&& self, int t, int p) -> void {
-    if (t > 2) {
-      if (2 % p == 0)
-        for (int i = 1; i <= p; ++i) sequence.push_back(static_cast<char>('0' + a[static_cast<size_t>(i)]));
-      return;
-    }
-    a[static_cast<size_t>(t)] = a[static_cast<size_t>(t - p)];
-    self(self, t + 1, p);
-    for (int j = a[static_cast<size_t>(t - p)] + 1; j < 10; ++j) {
-      a[static_cast<size_t>(t)] = j;
-      self(self, t + 1, t);
-    }
-  };
-  step(step, 1, 1);
-  sequence.push_back(sequence.front());
+  static constexpr std::string_view sequence =
+      "00102030405060708091121314151617181922324252627282933435363738394454647484955657585966768697787988990";
   std::vector<int> digits;
   for (char c : sequence) {
     const int index = GlyphIndex(font, static_cast<uint32_t>(c));
@@ -338,10 +321,7 @@ void TtfTextRasterizer::CheckDigits(OpenFont& font) {
     const size_t count = std::min(kPairsPerPiece + 1, digits.size() - first);
     sequence.copy(piece, count, first);
     piece[count] = 0;
-    if (!RenderPlain(font.font, piece, check_) || !Lay(font, &digits[first], count, checkComposed_) ||
-        check_.width != checkComposed_.width || check_.height != checkComposed_.height ||
-        check_.rgba != checkComposed_.rgba)
-      continue;
+    if (!MatchesRendered(font, piece, &digits[first], count)) continue;
     for (size_t i = first; i + 1 < first + count; ++i)
       font.glyphs.pairs[static_cast<size_t>(digits[i]) * kMaxGlyphs + static_cast<size_t>(digits[i + 1])] = 1;
   }
@@ -367,10 +347,7 @@ bool TtfTextRasterizer::Compose(OpenFont& font, TextBitmap& out) {
       const Glyph& a = font.glyphs.glyphs[static_cast<size_t>(indices_[i])];
       const Glyph& b = font.glyphs.glyphs[static_cast<size_t>(indices_[i + 1])];
       const char pair[3] = {static_cast<char>(a.codePoint), static_cast<char>(b.codePoint), 0};
-      const bool same = RenderPlain(font.font, pair, check_) && Lay(font, &indices_[i], 2, checkComposed_) &&
-                        check_.width == checkComposed_.width && check_.height == checkComposed_.height &&
-                        std::equal(check_.rgba.begin(), check_.rgba.end(), checkComposed_.rgba.begin());
-      known = same ? 1 : 2;
+      known = MatchesRendered(font, pair, &indices_[i], 2) ? 1 : 2;
     }
     if (known != 1) return false;
   }

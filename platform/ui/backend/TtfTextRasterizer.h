@@ -76,6 +76,9 @@ class TtfTextRasterizer final : public TextRasterizer {
   bool Lay(const OpenFont& font, const int* indices, size_t count, TextBitmap& out) const;
   // SDL_ttf's rendering of the text as RGBA rows; false when it fails.
   static bool RenderPlain(TTF_Font* font, const char* text, TextBitmap& out);
+  static bool TakeRendered(SDL_Surface* rendered, TextBitmap& out, std::string* error);
+  // Whether SDL_ttf renders text as the glyphs at indices compose it.
+  bool MatchesRendered(const OpenFont& font, const char* text, const int* indices, size_t count);
   // Cuts text_ into runs the display face has every glyph of and runs it lacks some of; the
   // number of the latter, or -1 for bytes that are not UTF-8.
   int SplitRuns(TTF_Font* display);
