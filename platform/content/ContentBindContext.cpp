@@ -10,22 +10,20 @@ namespace bv {
 ContentBindContext::ContentBindContext(ContentLibrary& library, World& world, std::vector<std::string>& errors)
     : library_(library), world_(world), errors_(errors) {}
 
-void ContentBindContext::At(const std::string& file, std::string place, const Scope* scope, const std::string* note) {
+void ContentBindContext::At(const std::string& file, std::string place, const Scope* scope) {
   file_ = &file;
   place_ = std::move(place);
   settingOf_ = setting_ = nullptr;
   scope_ = scope;
-  note_ = note;
 }
 
 void ContentBindContext::AtSetting(const std::string& file, const std::string& object, const std::string& setting,
-                                   const Scope* scope, const std::string* note) {
+                                   const Scope* scope) {
   file_ = &file;
   place_.clear();
   settingOf_ = &object;
   setting_ = &setting;
   scope_ = scope;
-  note_ = note;
 }
 
 const std::string& ContentBindContext::contentRoot() const { return library_.root(); }
@@ -37,7 +35,6 @@ void ContentBindContext::Error(const std::string& message) {
   else if (!place_.empty())
     line += place_ + ": ";
   line += message;
-  if (note_ && !note_->empty()) line += " (" + *note_ + ")";
   errors_.push_back(std::move(line));
 }
 

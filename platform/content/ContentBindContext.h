@@ -25,12 +25,11 @@ class ContentBindContext : public BindContext {
   ContentBindContext(ContentLibrary& library, World& world, std::vector<std::string>& errors);
 
   // Where the next reads happen. file and place must outlive the reads.
-  void At(const std::string& file, std::string place, const Scope* scope, const std::string* note = nullptr);
+  void At(const std::string& file, std::string place, const Scope* scope);
   // The same for the setting named setting of the component at place ("place/settings/setting"),
   // which is only written out when there is an error to tell: object and setting must outlive the
   // reads too.
-  void AtSetting(const std::string& file, const std::string& object, const std::string& setting, const Scope* scope,
-                 const std::string* note);
+  void AtSetting(const std::string& file, const std::string& object, const std::string& setting, const Scope* scope);
 
   SceneObject* ResolveObject(const nlohmann::json& value) override;
   void Error(const std::string& message) override;
@@ -48,7 +47,6 @@ class ContentBindContext : public BindContext {
   World& world_;
   std::vector<std::string>& errors_;
   const std::string* file_ = nullptr;
-  const std::string* note_ = nullptr;
   std::string place_;
   const std::string* settingOf_ = nullptr;  // when set, the place is *settingOf_/settings/*setting_
   const std::string* setting_ = nullptr;

@@ -136,8 +136,8 @@ bool ContentBuilder::Build(const ObjectTree& tree, SceneObject* parent, std::opt
 
   ContentBindContext context(library_, world_, errors_);
   for (const Binding& b : bindings_) {
-    // The context is given no note: it is appended below to the lines this setting added.
-    context.AtSetting(b.tree->display, *b.place, *b.setting, b.scope, nullptr);
+    // The instance note, when there is one, is appended below to the lines this setting added.
+    context.AtSetting(b.tree->display, *b.place, *b.setting, b.scope);
     const size_t before = errors_.size();
     bool ok = false;
     try {

@@ -105,31 +105,21 @@ int Input::ButtonId(std::string_view name) {
   return -1;
 }
 
-int Input::FindButton(std::string_view name) const { return ButtonId(name); }
-
 bool Input::ButtonHeld(int button) const {
   for (Key k : bindings_.keys(kButtons[static_cast<size_t>(button)].action))
     if (Valid(k) && held_[Index(k)]) return true;
   return false;
 }
 
-bool Input::GetButton(std::string_view name) const {
-  int b = FindButton(name);
+int Input::KnownButton(std::string_view name) const {
+  const int b = ButtonId(name);
   if (b < 0) ReportUnknown("button", name);
-  return b >= 0 && ButtonHeld(b);
+  return b;
 }
 
-bool Input::GetButtonDown(std::string_view name) const {
-  int b = FindButton(name);
-  if (b < 0) ReportUnknown("button", name);
-  return b >= 0 && buttonDown_[static_cast<size_t>(b)];
-}
-
-bool Input::GetButtonUp(std::string_view name) const {
-  int b = FindButton(name);
-  if (b < 0) ReportUnknown("button", name);
-  return b >= 0 && buttonUp_[static_cast<size_t>(b)];
-}
+bool Input::GetButton(std::string_view name) const { return GetButton(KnownButton(name)); }
+bool Input::GetButtonDown(std::string_view name) const { return GetButtonDown(KnownButton(name)); }
+bool Input::GetButtonUp(std::string_view name) const { return GetButtonUp(KnownButton(name)); }
 
 float Input::GetGamepadAxis(GamepadAxis axis) const {
   auto i = static_cast<size_t>(axis);

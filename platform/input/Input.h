@@ -139,7 +139,8 @@ class Input final : public WorldSystem {
   static bool Valid(Key k) { return k != Key::None && static_cast<int>(k) < kKeyCount; }
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   Key LookUpKey(std::string_view name) const;
-  int FindButton(std::string_view name) const;
+  // The button's number, or -1 after saying the name is unknown.
+  int KnownButton(std::string_view name) const;
   bool ButtonHeld(int button) const;
   bool Apply(const InputEvent& e);
   std::string_view Intern(std::string_view name);
