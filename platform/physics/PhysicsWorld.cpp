@@ -21,29 +21,62 @@ Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 bool Earlier(const Collider* a, const Collider* b) { return PhysicsBackend::IdOf(*a) < PhysicsBackend::IdOf(*b); }
 
-class ClosestRay final : public b2RayCastCallback {
+// Both halves of a ray in one walk of Box2D's tree, asked for with the box around the origin and
+// the segment: the earliest-made collider whose shapes contain the origin, and the one the ray
+// meets first. Box2D's own ray walk (b2World::RayCast) visits the same tree depth first in the
+// same order, only fewer leaves, as it shrinks the segment to the nearest hit so far and stops at
+// a hit at the origin; every shape here is asked with the fraction that walk would have reached
+// by then and the ray part stops where it would, so the hit is the one it finds, to the bit.
+class RayWalk final : public b2QueryCallback {
  public:
-  ClosestRay(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers)
-      : backend_(backend), mask_(mask), triggers_(triggers) {}
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-    if (!backend_.Accepts(f, mask_, triggers_)) return -1;
-    Collider* c = PhysicsBackend::ColliderOf(f);
-    if (!best || fraction < fraction_ || (fraction == fraction_ && Earlier(c, best))) {
-      best = c;
-      fraction_ = fraction;
-      point_ = point;
-      normal_ = normal;
-    }
-    return fraction;
+  RayWalk(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers, b2Vec2 from, b2Vec2 to)
+      : backend_(backend), mask_(mask), triggers_(triggers) {
+    ray_.p1 = from;
+    ray_.p2 = to;
+    ray_.maxFraction = 1;
   }
+  // The segment's box as Box2D's ray walk starts with it, grown to hold the origin's query box.
+  b2AABB Bounds() const {
+    const b2Vec2 end = ray_.p1 + ray_.maxFraction * (ray_.p2 - ray_.p1);
+    const b2Vec2 slop(b2_linearSlop, b2_linearSlop);
+    b2AABB box;
+    box.lowerBound = b2Min(b2Min(ray_.p1, end), ray_.p1 - slop);
+    box.upperBound = b2Max(b2Max(ray_.p1, end), ray_.p1 + slop);
+    return box;
+  }
+  bool ReportFixture(b2Fixture* f) override {
+    if (!backend_.Accepts(f, mask_, triggers_)) return true;
+    Collider* c = PhysicsBackend::ColliderOf(f);
+    if ((!inside || Earlier(c, inside)) && f->TestPoint(ray_.p1)) inside = c;
+    if (rayDone_) return true;
+    // Box2D's walk goes on with the ray cut at the last accepted hit (a circle's fraction may
+    // round a little past the cut it was asked with): a shape beyond the cut is not asked, and
+    // one asked with a shorter ray may miss by rounding where it would not.
+    b2RayCastOutput out;
+    if (!f->RayCast(&out, ray_, 0)) return true;
+    if (!best || out.fraction < fraction_ || (out.fraction == fraction_ && Earlier(c, best))) {
+      best = c;
+      fraction_ = out.fraction;
+      point = (1.0f - out.fraction) * ray_.p1 + out.fraction * ray_.p2;
+      normal = out.normal;
+    }
+    ray_.maxFraction = out.fraction;
+    rayDone_ = out.fraction == 0;  // Box2D's walk ends at a hit at the origin
+    return true;
+  }
+  float fraction() const { return fraction_; }
+
+  Collider* inside = nullptr;
   Collider* best = nullptr;
-  float fraction_ = 1;
-  b2Vec2 point_{}, normal_{};
+  b2Vec2 point{}, normal{};
 
  private:
   const PhysicsBackend& backend_;
   LayerMask mask_;
   QueryTriggers triggers_;
+  b2RayCastInput ray_;
+  float fraction_ = 1;  // the best hit's
+  bool rayDone_ = false;
 };
 
 // Gathers distinct colliders whose shapes pass a test, earliest made first, into a caller's
@@ -121,7 +154,19 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
   Vector2 dir = direction.Normalized();
   if (dir.SqrLength() == 0 || !WithinWorld(origin.x) || !WithinWorld(origin.y)) return result;
   // Box2D reports no hit for a ray that starts inside a shape; the controller relies on one.
-  if (Collider* inside = OverlapPoint(origin, mask, triggers)) {
+  // Distance and end are checked only once no shape holds the origin.
+  distance = std::min(distance, kMaxRayDistance);
+  // Box2D asserts on a ray whose ends round to the same point, as they do far out.
+  const Vector2 end = origin + dir * distance;
+  Collider* inside = nullptr;
+  RayWalk ray(*backend_, mask, triggers, ToB2(origin), ToB2(end));
+  if (distance > 0 && end != origin) {
+    backend_->b2().QueryAABB(&ray, ray.Bounds());
+    inside = ray.inside;
+  } else {
+    inside = OverlapPoint(origin, mask, triggers);
+  }
+  if (inside) {
     result.hit = true;
     result.collider = inside;
     result.point = origin;
@@ -129,19 +174,12 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
     result.distance = 0;
     return result;
   }
-  if (!(distance > 0)) return result;
-  distance = std::min(distance, kMaxRayDistance);
-  // Box2D asserts on a ray whose ends round to the same point, as they do far out.
-  const Vector2 end = origin + dir * distance;
-  if (end == origin) return result;
-  ClosestRay ray(*backend_, mask, triggers);
-  backend_->b2().RayCast(&ray, ToB2(origin), ToB2(end));
   if (!ray.best) return result;
   result.hit = true;
   result.collider = ray.best;
-  result.point = FromB2(ray.point_);
-  result.normal = FromB2(ray.normal_);
-  result.distance = ray.fraction_ * distance;
+  result.point = FromB2(ray.point);
+  result.normal = FromB2(ray.normal);
+  result.distance = ray.fraction() * distance;
   return result;
 }
 

@@ -1,11 +1,15 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/PhysicsBackend.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 namespace bv::test {
@@ -134,6 +138,108 @@ TEST_F(PhysicsQueries, RaycastReportsClosestHitWithDistancePointAndNormal) {
     EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
     EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
   }
+}
+
+// The closest hit as Box2D's own ray walk finds it: the collider holding the origin, else the
+// nearest accepted hit, the earliest-made collider on a tie.
+RaycastHit Box2DRay(PhysicsWorld& physics, Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                    QueryTriggers triggers) {
+  struct Closest final : b2RayCastCallback {
+    const PhysicsBackend* backend;
+    LayerMask mask;
+    QueryTriggers triggers;
+    Collider* best = nullptr;
+    float fraction = 1;
+    b2Vec2 point{}, normal{};
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
+      if (!backend->Accepts(f, mask, triggers)) return -1;
+      Collider* c = PhysicsBackend::ColliderOf(f);
+      if (!best || t < fraction || (t == fraction && PhysicsBackend::IdOf(*c) < PhysicsBackend::IdOf(*best))) {
+        best = c;
+        fraction = t;
+        point = p;
+        normal = n;
+      }
+      return t;
+    }
+  };
+  RaycastHit hit;
+  const Vector2 dir = direction.Normalized();
+  if (Collider* inside = physics.OverlapPoint(origin, mask, triggers)) {
+    hit.hit = true;
+    hit.collider = inside;
+    hit.point = origin;
+    hit.normal = -dir;
+    return hit;
+  }
+  const Vector2 end = origin + dir * distance;
+  if (!(distance > 0) || end == origin) return hit;
+  Closest ray;
+  ray.backend = &physics.backend();
+  ray.mask = mask;
+  ray.triggers = triggers;
+  physics.backend().b2().RayCast(&ray, {origin.x, origin.y}, {end.x, end.y});
+  if (!ray.best) return hit;
+  hit.hit = true;
+  hit.collider = ray.best;
+  hit.point = {ray.point.x, ray.point.y};
+  hit.normal = {ray.normal.x, ray.normal.y};
+  hit.distance = ray.fraction * distance;
+  return hit;
+}
+
+// Raycast walks Box2D's tree its own way; what it finds must be what Box2D's ray walk finds, to
+// the bit, through crowds of overlapping shapes of every kind, layers and triggers, on shared
+// edges and corners, from inside shapes and along faces.
+TEST_F(PhysicsQueries, RaycastFindsWhatBox2DsRayWalkFinds) {
+  auto turned = [&](const char* name, Vector2 at, Vector2 size, float degrees, int layer) {
+    BoxCollider2D* box = StaticBox(name, at, size, layer);
+    box->transform().setRotation(Quaternion::AngleAxis(degrees, {0, 0, 1}));
+    return box;
+  };
+  for (int i = 0; i < 12; ++i) {
+    const float x = -5.f + static_cast<float>(i);
+    turned("step", {x, 0.5f + 0.25f * static_cast<float>(i % 3)}, {1, 0.5f}, 0, i % 2 == 0 ? ground : 0);
+    turned("tilt", {x + 0.3f, 2.f}, {0.7f, 0.4f}, 17.f * static_cast<float>(i), ground);
+    SceneObject* coin = Object("coin", {x + 0.5f, 1.25f}, 0);
+    world.BeginBatch();
+    auto* circle = coin->AddComponent<CircleCollider2D>();
+    circle->radius = 0.25f + 0.05f * static_cast<float>(i % 4);
+    circle->isTrigger = i % 3 == 0;
+    world.CommitBatch();
+  }
+  Body<CapsuleCollider2D>("capsule", {0.5f, 3});
+  SceneObject* rail = Object("rail", {0, 3.5f}, ground);
+  world.BeginBatch();
+  rail->AddComponent<EdgeCollider2D>()->points = {{-4, 0}, {-1, 0.5f}, {1, 0.5f}, {4, -0.25f}};
+  world.CommitBatch();
+  Step();
+
+  const LayerMask groundOnly = world.layers().GetMask({"Ground"});
+  const Vector2 directions[] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {1, -1}, {-2, 1}, {0.3f, -1}, {1, 0.001f}};
+  int hits = 0, inside = 0;
+  for (int ix = 0; ix <= 60; ++ix)
+    for (int iy = 0; iy <= 24; ++iy) {
+      const Vector2 origin{-6.f + 0.2f * static_cast<float>(ix), -0.5f + 0.2f * static_cast<float>(iy)};
+      for (const Vector2& direction : directions)
+        for (float distance : {0.f, 0.2f, 1.5f, 9.f})
+          for (LayerMask mask : {LayerMask::Everything(), groundOnly})
+            for (QueryTriggers triggers : {QueryTriggers::Ignore, QueryTriggers::Collide}) {
+              const RaycastHit want = Box2DRay(physics, origin, direction, distance, mask, triggers);
+              const RaycastHit got = physics.Raycast(origin, direction, distance, mask, triggers);
+              ASSERT_EQ(got.collider, want.collider)
+                  << origin.x << "," << origin.y << " to " << direction.x << "," << direction.y << " for " << distance;
+              if (!want.hit) continue;
+              ++hits;
+              inside += want.distance == 0 ? 1 : 0;
+              ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.distance));
+              ASSERT_EQ(std::bit_cast<uint64_t>(got.point), std::bit_cast<uint64_t>(want.point));
+              ASSERT_EQ(std::bit_cast<uint64_t>(got.normal), std::bit_cast<uint64_t>(want.normal));
+            }
+    }
+  // The crowd is dense enough that both kinds of hit are common.
+  EXPECT_GT(inside, 30000);
+  EXPECT_GT(hits - inside, 30000);
 }
 
 TEST_F(PhysicsQueries, OverlapsHonourMasksTriggersAndReportEachColliderOnce) {
