@@ -1,10 +1,13 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/EdgeCollider2D.h"
@@ -188,58 +191,99 @@ RaycastHit Box2DRay(PhysicsWorld& physics, Vector2 origin, Vector2 direction, fl
   return hit;
 }
 
-// Raycast walks Box2D's tree its own way; what it finds must be what Box2D's ray walk finds, to
-// the bit, through crowds of overlapping shapes of every kind, layers and triggers, on shared
-// edges and corners, from inside shapes and along faces.
-TEST_F(PhysicsQueries, RaycastFindsWhatBox2DsRayWalkFinds) {
-  auto turned = [&](const char* name, Vector2 at, Vector2 size, float degrees, int layer) {
-    BoxCollider2D* box = StaticBox(name, at, size, layer);
-    box->transform().setRotation(Quaternion::AngleAxis(degrees, {0, 0, 1}));
-    return box;
-  };
-  for (int i = 0; i < 12; ++i) {
-    const float x = -5.f + static_cast<float>(i);
-    turned("step", {x, 0.5f + 0.25f * static_cast<float>(i % 3)}, {1, 0.5f}, 0, i % 2 == 0 ? ground : 0);
-    turned("tilt", {x + 0.3f, 2.f}, {0.7f, 0.4f}, 17.f * static_cast<float>(i), ground);
-    SceneObject* coin = Object("coin", {x + 0.5f, 1.25f}, 0);
+// Crowds of overlapping shapes of every kind, on two layers, triggers among them, meeting on
+// shared edges and corners, in a strip from x = -6 to 6 and y = -1 to 4.
+class CrowdedQueries : public PhysicsQueries {
+ protected:
+  void SetUp() override {
+    PhysicsQueries::SetUp();
+    auto turned = [&](const char* name, Vector2 at, Vector2 size, float degrees, int layer) {
+      BoxCollider2D* box = StaticBox(name, at, size, layer);
+      box->transform().setRotation(Quaternion::AngleAxis(degrees, {0, 0, 1}));
+    };
+    for (int i = 0; i < 12; ++i) {
+      const float x = -5.f + static_cast<float>(i);
+      turned("step", {x, 0.5f + 0.25f * static_cast<float>(i % 3)}, {1, 0.5f}, 0, i % 2 == 0 ? ground : 0);
+      turned("tilt", {x + 0.3f, 2.f}, {0.7f, 0.4f}, 17.f * static_cast<float>(i), ground);
+      SceneObject* coin = Object("coin", {x + 0.5f, 1.25f}, 0);
+      world.BeginBatch();
+      auto* circle = coin->AddComponent<CircleCollider2D>();
+      circle->radius = 0.25f + 0.05f * static_cast<float>(i % 4);
+      circle->isTrigger = i % 3 == 0;
+      world.CommitBatch();
+    }
+    Body<CapsuleCollider2D>("capsule", {0.5f, 3});
+    SceneObject* rail = Object("rail", {0, 3.5f}, ground);
     world.BeginBatch();
-    auto* circle = coin->AddComponent<CircleCollider2D>();
-    circle->radius = 0.25f + 0.05f * static_cast<float>(i % 4);
-    circle->isTrigger = i % 3 == 0;
+    rail->AddComponent<EdgeCollider2D>()->points = {{-4, 0}, {-1, 0.5f}, {1, 0.5f}, {4, -0.25f}};
     world.CommitBatch();
+    Step();
   }
-  Body<CapsuleCollider2D>("capsule", {0.5f, 3});
-  SceneObject* rail = Object("rail", {0, 3.5f}, ground);
-  world.BeginBatch();
-  rail->AddComponent<EdgeCollider2D>()->points = {{-4, 0}, {-1, 0.5f}, {1, 0.5f}, {4, -0.25f}};
-  world.CommitBatch();
-  Step();
+  // Every origin of a grid over the crowd, with each mask and trigger rule.
+  template <typename Fn>
+  void EachProbe(float spacing, Fn&& fn) {
+    const LayerMask groundOnly = world.layers().GetMask({"Ground"});
+    for (float x = -6; x <= 6; x += spacing)
+      for (float y = -0.5f; y <= 4.3f; y += spacing)
+        for (LayerMask mask : {LayerMask::Everything(), groundOnly})
+          for (QueryTriggers triggers : {QueryTriggers::Ignore, QueryTriggers::Collide})
+            fn(Vector2{x, y}, mask, triggers);
+  }
+};
 
-  const LayerMask groundOnly = world.layers().GetMask({"Ground"});
+// Raycast walks Box2D's tree its own way; what it finds must be what Box2D's ray walk finds, to
+// the bit, from inside shapes, along faces and through corners.
+TEST_F(CrowdedQueries, RaycastFindsWhatBox2DsRayWalkFinds) {
   const Vector2 directions[] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {1, -1}, {-2, 1}, {0.3f, -1}, {1, 0.001f}};
   int hits = 0, inside = 0;
-  for (int ix = 0; ix <= 60; ++ix)
-    for (int iy = 0; iy <= 24; ++iy) {
-      const Vector2 origin{-6.f + 0.2f * static_cast<float>(ix), -0.5f + 0.2f * static_cast<float>(iy)};
-      for (const Vector2& direction : directions)
-        for (float distance : {0.f, 0.2f, 1.5f, 9.f})
-          for (LayerMask mask : {LayerMask::Everything(), groundOnly})
-            for (QueryTriggers triggers : {QueryTriggers::Ignore, QueryTriggers::Collide}) {
-              const RaycastHit want = Box2DRay(physics, origin, direction, distance, mask, triggers);
-              const RaycastHit got = physics.Raycast(origin, direction, distance, mask, triggers);
-              ASSERT_EQ(got.collider, want.collider)
-                  << origin.x << "," << origin.y << " to " << direction.x << "," << direction.y << " for " << distance;
-              if (!want.hit) continue;
-              ++hits;
-              inside += want.distance == 0 ? 1 : 0;
-              ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.distance));
-              ASSERT_EQ(std::bit_cast<uint64_t>(got.point), std::bit_cast<uint64_t>(want.point));
-              ASSERT_EQ(std::bit_cast<uint64_t>(got.normal), std::bit_cast<uint64_t>(want.normal));
-            }
-    }
+  EachProbe(0.2f, [&](Vector2 origin, LayerMask mask, QueryTriggers triggers) {
+    for (const Vector2& direction : directions)
+      for (float distance : {0.f, 0.2f, 1.5f, 9.f}) {
+        const RaycastHit want = Box2DRay(physics, origin, direction, distance, mask, triggers);
+        const RaycastHit got = physics.Raycast(origin, direction, distance, mask, triggers);
+        ASSERT_EQ(got.collider, want.collider)
+            << origin.x << "," << origin.y << " to " << direction.x << "," << direction.y << " for " << distance;
+        if (!want.hit) continue;
+        ++hits;
+        inside += want.distance == 0 ? 1 : 0;
+        ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.distance));
+        ASSERT_EQ(std::bit_cast<uint64_t>(got.point), std::bit_cast<uint64_t>(want.point));
+        ASSERT_EQ(std::bit_cast<uint64_t>(got.normal), std::bit_cast<uint64_t>(want.normal));
+      }
+  });
   // The crowd is dense enough that both kinds of hit are common.
   EXPECT_GT(inside, 30000);
   EXPECT_GT(hits - inside, 30000);
+}
+
+// What OverlapCircleAll finds through Box2D's tree must be what Box2D's overlap test finds of
+// every shape in the world, each collider once and earliest made first, for circles that just
+// touch, just miss and swallow shapes.
+TEST_F(CrowdedQueries, CircleOverlapsFindWhatBox2DsOverlapTestFinds) {
+  int found = 0;
+  EachProbe(0.2f, [&](Vector2 center, LayerMask mask, QueryTriggers triggers) {
+    for (float radius : {0.05f, 0.3f, 1.1f}) {
+      std::vector<Collider*> want;
+      b2CircleShape circle;
+      circle.m_radius = radius;
+      const b2Transform at({center.x, center.y}, b2Rot(0));
+      for (const b2Body* b = physics.backend().b2().GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+          if (physics.backend().Accepts(f, mask, triggers) &&
+              b2TestOverlap(&circle, 0, f->GetShape(), 0, at, b->GetTransform()))
+            want.push_back(PhysicsBackend::ColliderOf(f));
+      std::sort(want.begin(), want.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsBackend::IdOf(*a) < PhysicsBackend::IdOf(*b);
+      });
+      want.erase(std::unique(want.begin(), want.end()), want.end());
+      std::array<Collider*, 64> got{};
+      const int n = physics.OverlapCircleAll(center, radius, got, mask, triggers);
+      ASSERT_EQ(std::vector<Collider*>(got.begin(), got.begin() + n), want)
+          << center.x << "," << center.y << " within " << radius;
+      found += n;
+    }
+  });
+  EXPECT_GT(found, 15000);
 }
 
 TEST_F(PhysicsQueries, OverlapsHonourMasksTriggersAndReportEachColliderOnce) {
