@@ -365,7 +365,13 @@ void PhysicsBackend::DestroyFixtures(Collider& c, PhysicsBody& pb) {
 }
 
 void PhysicsBackend::ApplyMass(PhysicsBody& pb) {
-  if (!pb.rigidbody || pb.body->GetType() != b2_dynamicBody) return;
+  if (!pb.rigidbody) return;
+  if (pb.body->GetType() != b2_dynamicBody) {
+    // Box2D gives static and kinematic bodies no mass; SetBodyType applies it when the body turns
+    // dynamic. Taken as applied, so the steps do not come back for it.
+    pb.applied.mass = pb.rigidbody->mass;
+    return;
+  }
   Rigidbody2D& rb = *pb.rigidbody;
   float m = rb.mass;
   if (!(m > 0) || !std::isfinite(m)) {
