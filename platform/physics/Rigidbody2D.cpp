@@ -138,8 +138,10 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode mode) {
   b2Vec2 f(force.x, force.y);
   if (mode == ForceMode::Impulse)
     body_->body->ApplyLinearImpulseToCenter(f, true);
-  else
+  else if (body_->body->GetType() == b2_dynamicBody) {
     body_->body->ApplyForceToCenter(f, true);
+    physics_->backend().NoteForce();
+  }
 }
 
 Vector2 Rigidbody2D::position() const {

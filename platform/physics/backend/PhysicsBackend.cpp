@@ -150,6 +150,9 @@ PhysicsBackend::PhysicsBackend(World& world, PhysicsWorld& owner)
   b2_.SetContactListener(&contacts_);
   b2_.SetContactFilter(this);
   b2_.SetAllowSleeping(false);
+  // Box2D would zero the forces of every body after each step, static ones included; only a
+  // Rigidbody2D's AddForce gives any, so they are cleared after a step that had one (NoteForce).
+  b2_.SetAutoClearForces(false);
   bodies_.reserve(256);
   awake_.reserve(256);
   asleep_.reserve(256);
@@ -746,6 +749,10 @@ void PhysicsBackend::Step(float dt) {
   stepping_ = true;
   SyncBeforeStep(dt);
   b2_.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+  if (forcesToClear_) {
+    b2_.ClearForces();
+    forcesToClear_ = false;
+  }
   SyncAfterStep();
   stepping_ = false;
   contacts_.Deliver();

@@ -76,6 +76,8 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   bool LayerCollides(int a, int b) const;
 
   // ---- the step ----
+  // A force was given to a body: Box2D's accumulated forces are cleared after the next step.
+  void NoteForce() { forcesToClear_ = true; }
   void SyncTransforms();
   void Step(float dt);
   void OnSceneUnloaded();
@@ -128,6 +130,7 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   std::array<uint32_t, 32> layerMatrix_;
   uint32_t nextColliderId_ = 1;
   bool stepping_ = false;
+  bool forcesToClear_ = false;
 };
 
 }  // namespace bv
