@@ -49,9 +49,10 @@ class RayWalk final : public b2QueryCallback {
     Collider* c = PhysicsBackend::ColliderOf(f);
     if ((!inside || Earlier(c, inside)) && f->TestPoint(ray_.p1)) inside = c;
     if (rayDone_) return true;
-    // Box2D's walk goes on with the ray cut at the last accepted hit (a circle's fraction may
-    // round a little past the cut it was asked with): a shape beyond the cut is not asked, and
-    // one asked with a shorter ray may miss by rounding where it would not.
+    // Asked with the ray cut where Box2D's walk would have cut it by now, at the last accepted
+    // hit (a circle's fraction may round a little past the cut it was asked with, and the cut
+    // follows it): a shape asked with a longer ray could hit where the walk's misses by rounding.
+    // Child 0: the fixtures made here are polygons, circles and edges, one child each.
     b2RayCastOutput out;
     if (!f->RayCast(&out, ray_, 0)) return true;
     if (!best || out.fraction < fraction_ || (out.fraction == fraction_ && Earlier(c, best))) {
