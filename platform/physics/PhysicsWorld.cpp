@@ -21,13 +21,28 @@ Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 bool Earlier(const Collider* a, const Collider* b) { return PhysicsBackend::IdOf(*a) < PhysicsBackend::IdOf(*b); }
 
+// b2World::QueryAABB with the visit of each fixture in sight of the compiler: Box2D's tree walk
+// is a template of its header, so here it is compiled around the visit instead of calling through
+// b2World's wrapper and a virtual callback for every leaf. The same walk, in the same order.
+template <typename Visit>
+void QueryTree(const b2World& world, const b2AABB& box, Visit& visit) {
+  struct Leaf {
+    const b2BroadPhase& tree;
+    Visit& visit;
+    bool QueryCallback(int32 proxy) {
+      return visit.ReportFixture(static_cast<b2FixtureProxy*>(tree.GetUserData(proxy))->fixture);
+    }
+  } leaf{world.GetContactManager().m_broadPhase, visit};
+  leaf.tree.Query(&leaf, box);
+}
+
 // Both halves of a ray in one walk of Box2D's tree, asked for with the box around the origin and
 // the segment: the earliest-made collider whose shapes contain the origin, and the one the ray
 // meets first. Box2D's own ray walk (b2World::RayCast) visits the same tree depth first in the
 // same order, only fewer leaves, as it shrinks the segment to the nearest hit so far and stops at
 // a hit at the origin; every shape here is asked with the fraction that walk would have reached
 // by then and the ray part stops where it would, so the hit is the one it finds, to the bit.
-class RayWalk final : public b2QueryCallback {
+class RayWalk final {
  public:
   RayWalk(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers, b2Vec2 from, b2Vec2 to)
       : backend_(backend), mask_(mask), triggers_(triggers) {
@@ -44,7 +59,7 @@ class RayWalk final : public b2QueryCallback {
     box.upperBound = b2Max(b2Max(ray_.p1, end), ray_.p1 + slop);
     return box;
   }
-  bool ReportFixture(b2Fixture* f) override {
+  bool ReportFixture(b2Fixture* f) {
     if (!backend_.Accepts(f, mask_, triggers_)) return true;
     Collider* c = PhysicsBackend::ColliderOf(f);
     if ((!inside || Earlier(c, inside)) && f->TestPoint(ray_.p1)) inside = c;
@@ -83,11 +98,11 @@ class RayWalk final : public b2QueryCallback {
 // Gathers distinct colliders whose shapes pass a test, earliest made first, into a caller's
 // buffer (or keeps only the earliest when the buffer is empty).
 template <typename Test>
-class Gather final : public b2QueryCallback {
+class Gather final {
  public:
   Gather(const PhysicsBackend& backend, LayerMask mask, QueryTriggers triggers, Test test, std::span<Collider*> out)
       : backend_(backend), mask_(mask), triggers_(triggers), test_(test), out_(out) {}
-  bool ReportFixture(b2Fixture* f) override {
+  bool ReportFixture(b2Fixture* f) {
     if (!backend_.Accepts(f, mask_, triggers_) || !test_(f)) return true;
     Collider* c = PhysicsBackend::ColliderOf(f);
     if (out_.empty()) {
@@ -162,7 +177,7 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
   Collider* inside = nullptr;
   RayWalk ray(*backend_, mask, triggers, ToB2(origin), ToB2(end));
   if (distance > 0 && end != origin) {
-    backend_->b2().QueryAABB(&ray, ray.Bounds());
+    QueryTree(backend_->b2(), ray.Bounds(), ray);
     inside = ray.inside;
   } else {
     inside = OverlapPoint(origin, mask, triggers);
@@ -188,7 +203,7 @@ Collider* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, QueryTrigger
   if (!WithinWorld(point.x) || !WithinWorld(point.y)) return nullptr;
   b2Vec2 p = ToB2(point);
   auto gather = MakeGather(*backend_, mask, triggers, [p](const b2Fixture* f) { return f->TestPoint(p); }, {});
-  backend_->b2().QueryAABB(&gather, Box(point, b2_linearSlop));
+  QueryTree(backend_->b2(), Box(point, b2_linearSlop), gather);
   return gather.earliest;
 }
 
@@ -209,7 +224,7 @@ int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Colli
     return b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
   };
   auto gather = MakeGather(*backend_, mask, triggers, test, results);
-  backend_->b2().QueryAABB(&gather, Box(center, std::max(circle.m_radius, b2_linearSlop)));
+  QueryTree(backend_->b2(), Box(center, std::max(circle.m_radius, b2_linearSlop)), gather);
   return gather.count;
 }
 
