@@ -49,7 +49,10 @@ void CameraController::LateUpdate() {
   }
   SceneObject* target = playerTarget.get();
   if (target && isFollow) {
-    movement = target->GetComponent<PlayerMovement>();
+    // The lookup is only redone when its answer can have changed: a kept controller stays the
+    // target's first live one, since components are only ever appended and never come back.
+    const PlayerMovement* kept = movement.get();
+    if (!kept || kept->destroyed() || &kept->object() != target) movement = target->GetComponent<PlayerMovement>();
     cameraSettings = SetCameraSettings(target->transform().position());
     ApplyCameraSettings(cameraSettings);
   }

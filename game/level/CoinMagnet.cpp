@@ -21,7 +21,12 @@ void CoinMagnet::Describe(TypeBuilder<CoinMagnet>& t) {
   t.Field("targetHeight", &CoinMagnet::targetHeight);
 }
 
-void CoinMagnet::Start() { physics_ = world().Service<PhysicsWorld>(); }
+void CoinMagnet::Start() {
+  physics_ = world().Service<PhysicsWorld>();
+  // Coins are pickups, never the solid world: leaving the ground out spares the exact shape test
+  // of every tile under the circle, most of what the query would otherwise find.
+  if (const int ground = world().layers().NameToLayer("Ground"); ground >= 0) searched_.bits &= ~(1u << ground);
+}
 
 // Coins caught when the magnet goes off stay where they are, still collectable.
 void CoinMagnet::OnDisable() { caughtCount_ = 0; }
@@ -30,8 +35,7 @@ void CoinMagnet::FixedUpdate() {
   if (!physics_) return;
   const Vector3 p = transform().position();
   std::array<Collider*, 32> found{};
-  const int n = physics_->OverlapCircleAll({p.x, p.y + targetHeight}, radius, found, LayerMask::Everything(),
-                                           QueryTriggers::Collide);
+  const int n = physics_->OverlapCircleAll({p.x, p.y + targetHeight}, radius, found, searched_, QueryTriggers::Collide);
   for (int i = 0; i < n; ++i)
     if (found[i]->enabled())
       if (Coin* coin = found[i]->object().GetComponent<Coin>()) Catch(*coin);
