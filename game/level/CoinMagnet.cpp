@@ -23,9 +23,11 @@ void CoinMagnet::Describe(TypeBuilder<CoinMagnet>& t) {
 
 void CoinMagnet::Start() {
   physics_ = world().Service<PhysicsWorld>();
-  // Coins are pickups, never the solid world: leaving the ground out spares the exact shape test
-  // of every tile under the circle, most of what the query would otherwise find.
-  if (const int ground = world().layers().NameToLayer("Ground"); ground >= 0) searched_.bits &= ~(1u << ground);
+  // Coins are pickups, never the solid world nor the character: leaving those layers out spares
+  // the exact shape test of every tile under the circle and of the character's own capsule,
+  // nearly all the query would otherwise find.
+  for (const char* name : {"Ground", "Player"})
+    if (const int layer = world().layers().NameToLayer(name); layer >= 0) searched_.bits &= ~(1u << layer);
 }
 
 // Coins caught when the magnet goes off stay where they are, still collectable.
