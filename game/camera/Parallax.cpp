@@ -1,5 +1,8 @@
 #include "game/camera/Parallax.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -40,7 +43,42 @@ void Parallax::FixedUpdate() {
   Vector3 p = transform().position();
   if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
   if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
+  if (written_.Holds(transform(), p)) return;
   transform().setPosition(p);
+  written_.Keep(transform(), p);
+}
+
+namespace {
+bool Same(Vector3 a, Vector3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
+// The local position a write stores is a function of the position given and the parents' poses
+// alone, so while none of those nor the transform itself changed, the same write stores what the
+// transform already holds.
+bool Parallax::LastWrite::Holds(const Transform& t, Vector3 position) const {
+  if (depth < 0 || !Same(position, at) || t.changes() != own) return false;
+  const Transform* up = t.parent();
+  for (int i = 0; i < depth; ++i, up = up->parent())
+    if (up != chain[static_cast<size_t>(i)].transform || up->changes() != chain[static_cast<size_t>(i)].changes)
+      return false;
+  return up == nullptr;
+}
+
+void Parallax::LastWrite::Keep(const Transform& t, Vector3 position) {
+  at = position;
+  own = t.changes();
+  depth = 0;
+  for (const Transform* up = t.parent(); up; up = up->parent()) {
+    if (depth == kKept) {
+      depth = -1;  // deeper than kept: every write is made
+      return;
+    }
+    chain[static_cast<size_t>(depth++)] = {up, up->changes()};
+  }
 }
 
 // One axis: the layer moves with the camera by `effect`, and its start jumps a whole sprite

@@ -2,6 +2,9 @@
 // A background layer that follows a fraction of the camera's movement (far layers a small one)
 // and moves its anchor on by one sprite width or height once the camera has passed it, so a
 // repeated strip of background never runs out. Runs in the fixed step.
+#include <array>
+#include <cstdint>
+
 #include "game/camera/ParallaxOrientation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -29,6 +32,24 @@ class Parallax : public Component {
 
  private:
   static float FollowAxis(float camera, float effect, float span, float& start);
+
+  // The last position written and the change counts of the transform and its parents right after:
+  // a resting camera asks for the same position step after step, and a write that would store
+  // what the transform holds is passed over.
+  struct LastWrite {
+    static constexpr int kKept = 4;
+    struct Level {
+      const Transform* transform = nullptr;
+      uint64_t changes = 0;
+    };
+    int depth = -1;  // parents kept; < 0: nothing kept
+    Vector3 at{};
+    uint64_t own = 0;
+    std::array<Level, kKept> chain{};
+    bool Holds(const Transform& t, Vector3 position) const;
+    void Keep(const Transform& t, Vector3 position);
+  };
+  LastWrite written_;
 };
 
 }  // namespace bv
