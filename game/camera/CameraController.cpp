@@ -142,14 +142,12 @@ float CameraController::LowestViewCentre(Vector3 playerPos, float size) const {
   const float ground = std::min(m->lastGroundPosition.y, playerPos.y);
   constexpr float kAbove = 0.5f, kMargin = 0.3f;
   const float facing = m->direction < 0 ? -1.f : 1.f;
-  const uint64_t stamp = physics->QueryStamp(groundMask);
   float lowest = kNone;
   const float aheads[2] = {groundProbe * 0.5f, groundProbe};
   for (size_t i = 0; i < probes_.size(); ++i) {
     const Vector2 from{playerPos.x + facing * aheads[i], ground + kAbove};
-    lowest = std::min(lowest, probes_[i]
-                                  .Ask(*physics, stamp, from, groundProbeDepth + kAbove, groundMask)
-                                  .value_or(ground - groundProbeDepth));
+    const std::optional<float> hitY = probes_[i].Ask(*physics, from, groundProbeDepth + kAbove, groundMask);
+    lowest = std::min(lowest, hitY.value_or(ground - groundProbeDepth));
   }
   return lowest - kMargin + size;
 }
@@ -158,11 +156,14 @@ namespace {
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
-std::optional<float> CameraController::Probe::Ask(const PhysicsWorld& physics, uint64_t stamp, Vector2 from,
-                                                  float length, LayerMask mask) {
-  if (stamp != 0 && stamp == stamp_ && &physics == physics_ && Same(from.x, from_.x) && Same(from.y, from_.y) &&
-      Same(length, length_) && mask == mask_)
-    return hitY_;
+std::optional<float> CameraController::Probe::Ask(const PhysicsWorld& physics, Vector2 from, float length,
+                                                  LayerMask mask) {
+  // Only a repeated question looks the stamp up: a running character asks a new one every frame,
+  // and its first repeat is cast once more, now with the stamp to keep.
+  const bool repeated =
+      &physics == physics_ && Same(from.x, from_.x) && Same(from.y, from_.y) && Same(length, length_) && mask == mask_;
+  const uint64_t stamp = repeated ? physics.QueryStamp(mask) : 0;
+  if (stamp != 0 && stamp == stamp_) return hitY_;
   const RaycastHit hit = physics.Raycast(from, {0, -1}, length, mask);
   hitY_ = hit ? std::optional<float>(hit.point.y) : std::nullopt;
   physics_ = &physics;

@@ -88,7 +88,7 @@ class CameraController : public Component {
   // still asks the same rays every frame.
   class Probe {
    public:
-    std::optional<float> Ask(const PhysicsWorld& physics, uint64_t stamp, Vector2 from, float length, LayerMask mask);
+    std::optional<float> Ask(const PhysicsWorld& physics, Vector2 from, float length, LayerMask mask);
 
    private:
     const PhysicsWorld* physics_ = nullptr;
