@@ -32,22 +32,6 @@ void Parallax::Start() {
   }
 }
 
-void Parallax::FixedUpdate() {
-  const Camera* camera = cam.get();
-  if (!camera) return;
-  const bool both = _parallaxOrientation == ParallaxOrientation::Both;
-  const bool alongX = both || _parallaxOrientation == ParallaxOrientation::CanMoveHorizontal;
-  const bool alongY = both || _parallaxOrientation == ParallaxOrientation::CanMoveVertical;
-  if (!alongX && !alongY) return;
-  const Vector3 c = camera->transform().position();
-  Vector3 p = transform().position();
-  if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
-  if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
-  if (written_.Holds(transform(), p)) return;
-  transform().setPosition(p);
-  written_.Keep(transform(), p);
-}
-
 namespace {
 bool Same(Vector3 a, Vector3 b) {
   return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
@@ -56,11 +40,37 @@ bool Same(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-// The local position a write stores is a function of the position given and the parents' poses
-// alone, so while none of those nor the transform itself changed, the same write stores what the
-// transform already holds.
-bool Parallax::LastWrite::Holds(const Transform& t, Vector3 position) const {
-  if (depth < 0 || !Same(position, at) || t.changes() != own) return false;
+void Parallax::FixedUpdate() {
+  const Camera* camera = cam.get();
+  if (!camera) return;
+  const bool both = _parallaxOrientation == ParallaxOrientation::Both;
+  const bool alongX = both || _parallaxOrientation == ParallaxOrientation::CanMoveHorizontal;
+  const bool alongY = both || _parallaxOrientation == ParallaxOrientation::CanMoveVertical;
+  if (!alongX && !alongY) return;
+  const Vector3 c = camera->transform().position();
+  // While the transform and its parents are untouched since the last step looked, their world
+  // position is what it was then, and a write of the place last written would store what the
+  // transform already holds: a resting camera (the whole stretch after the finish) costs neither
+  // the reads nor the writes through the parents.
+  if (!seen_.Holds(transform())) {
+    seen_.Keep(transform());
+    seen_.written.reset();
+  }
+  if (!seen_.position) seen_.position = transform().position();
+  Vector3 p = *seen_.position;
+  if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
+  if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
+  if (seen_.written && Same(p, *seen_.written)) return;
+  transform().setPosition(p);
+  seen_.Keep(transform());
+  seen_.written = p;
+}
+
+// A transform's world position, and the local position a write of a world position stores, are
+// functions of the transform and its parents alone; their change counts tell whether any of them
+// was written (a new parent counts as a change of the child).
+bool Parallax::Seen::Holds(const Transform& t) const {
+  if (depth < 0 || t.changes() != own) return false;
   const Transform* up = t.parent();
   for (int i = 0; i < depth; ++i, up = up->parent())
     if (up != chain[static_cast<size_t>(i)].transform || up->changes() != chain[static_cast<size_t>(i)].changes)
@@ -68,13 +78,13 @@ bool Parallax::LastWrite::Holds(const Transform& t, Vector3 position) const {
   return up == nullptr;
 }
 
-void Parallax::LastWrite::Keep(const Transform& t, Vector3 position) {
-  at = position;
+void Parallax::Seen::Keep(const Transform& t) {
+  position.reset();
   own = t.changes();
   depth = 0;
   for (const Transform* up = t.parent(); up; up = up->parent()) {
     if (depth == kKept) {
-      depth = -1;  // deeper than kept: every write is made
+      depth = -1;  // deeper than kept: never holds
       return;
     }
     chain[static_cast<size_t>(depth++)] = {up, up->changes()};

@@ -4,6 +4,7 @@
 // repeated strip of background never runs out. Runs in the fixed step.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/camera/ParallaxOrientation.h"
 #include "platform/core/Component.h"
@@ -33,23 +34,22 @@ class Parallax : public Component {
  private:
   static float FollowAxis(float camera, float effect, float span, float& start);
 
-  // The last position written and the change counts of the transform and its parents right after:
-  // a resting camera asks for the same position step after step, and a write that would store
-  // what the transform holds is passed over.
-  struct LastWrite {
+  // The change counts of the transform and its parents when last looked at, with what was found
+  // or done since: the world position read, the world position written.
+  struct Seen {
     static constexpr int kKept = 4;
     struct Level {
       const Transform* transform = nullptr;
       uint64_t changes = 0;
     };
     int depth = -1;  // parents kept; < 0: nothing kept
-    Vector3 at{};
     uint64_t own = 0;
     std::array<Level, kKept> chain{};
-    bool Holds(const Transform& t, Vector3 position) const;
-    void Keep(const Transform& t, Vector3 position);
+    std::optional<Vector3> position, written;
+    bool Holds(const Transform& t) const;
+    void Keep(const Transform& t);  // forgets the position read
   };
-  LastWrite written_;
+  Seen seen_;
 };
 
 }  // namespace bv

@@ -122,22 +122,26 @@ TEST_F(ParallaxTest, UnderARestingCameraTheLayerKeepsItsPlaceWhateverMovesIt) {
   struct Case {
     const char* change;
     std::function<void()> apply;
+    float y;  // where the parents now put it
   };
   const Case cases[] = {
-      {"nothing", [] {}},
+      {"nothing", [] {}, 3},
       {"the layer is moved",
        [&] {
          layer->transform().setPosition({9, 3, 0});
-       }},
+       },
+       3},
       {"its parent moves",
        [&] {
          middle->transform().setLocalPosition({5, 2, 0});
-       }},
+       },
+       3},
       {"the parent above scales",
        [&] {
          top->transform().setLocalScale({2, 2, 1});
-       }},
-      {"a new parent", [&] { layer->SetParent(top); }},
+       },
+       6},
+      {"a new parent", [&] { layer->SetParent(top); }, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -145,6 +149,7 @@ TEST_F(ParallaxTest, UnderARestingCameraTheLayerKeepsItsPlaceWhateverMovesIt) {
     c.apply();
     Step();
     EXPECT_NEAR(layerPosition().x, 3, 1e-5f);
+    EXPECT_NEAR(layerPosition().y, c.y, 1e-5f);
   }
 }
 
