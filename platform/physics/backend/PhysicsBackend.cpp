@@ -1,6 +1,7 @@
 #include "platform/physics/backend/PhysicsBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -142,10 +143,17 @@ class FixtureSink final : public ShapeSink {
   const char* reason_ = nullptr;
 };
 
+// Each physics world counts its query stamps from a start of its own, so a stamp kept from a world
+// gone never matches one of a world made later at the same address.
+uint64_t FreshStampStart() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(uint64_t{1} << 32);
+}
+
 }  // namespace
 
 PhysicsBackend::PhysicsBackend(World& world, PhysicsWorld& owner)
-    : world_(world), owner_(owner), b2_(b2Vec2(0.f, -9.81f)) {
+    : world_(world), owner_(owner), b2_(b2Vec2(0.f, -9.81f)), queryRevision_(FreshStampStart()) {
   layerMatrix_.fill(0xFFFFFFFFu);
   b2_.SetContactListener(&contacts_);
   b2_.SetContactFilter(this);

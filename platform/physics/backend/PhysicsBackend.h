@@ -131,7 +131,7 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   bool wakeCheck_ = false;     // a watched transform was written: some sleeper may have to wake
   bool rebuildAwake_ = false;  // a sleeper woke outside a step: awake_ is made anew before the next
   // Counts every change to the sleepers and to the shapes (see QueryStamp); never 0.
-  uint64_t queryRevision_ = 1;
+  uint64_t queryRevision_;
   std::array<uint32_t, 32> layerMatrix_;
   uint32_t nextColliderId_ = 1;
   bool stepping_ = false;
