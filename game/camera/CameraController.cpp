@@ -1,6 +1,7 @@
 #include "game/camera/CameraController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -49,7 +50,10 @@ void CameraController::LateUpdate() {
   }
   SceneObject* target = playerTarget.get();
   if (target && isFollow) {
-    movement = target->GetComponent<PlayerMovement>();
+    // The lookup is only redone when its answer can have changed: a kept controller stays the
+    // target's first live one, since components are only ever appended and never come back.
+    const PlayerMovement* kept = movement.get();
+    if (!kept || kept->destroyed() || &kept->object() != target) movement = target->GetComponent<PlayerMovement>();
     cameraSettings = SetCameraSettings(target->transform().position());
     ApplyCameraSettings(cameraSettings);
   }
@@ -139,12 +143,35 @@ float CameraController::LowestViewCentre(Vector3 playerPos, float size) const {
   constexpr float kAbove = 0.5f, kMargin = 0.3f;
   const float facing = m->direction < 0 ? -1.f : 1.f;
   float lowest = kNone;
-  for (float ahead : {groundProbe * 0.5f, groundProbe}) {
-    const Vector2 from{playerPos.x + facing * ahead, ground + kAbove};
-    const RaycastHit hit = physics->Raycast(from, {0, -1}, groundProbeDepth + kAbove, groundMask);
-    lowest = std::min(lowest, hit ? hit.point.y : ground - groundProbeDepth);
+  const float aheads[2] = {groundProbe * 0.5f, groundProbe};
+  for (size_t i = 0; i < probes_.size(); ++i) {
+    const Vector2 from{playerPos.x + facing * aheads[i], ground + kAbove};
+    const std::optional<float> hitY = probes_[i].Ask(*physics, from, groundProbeDepth + kAbove, groundMask);
+    lowest = std::min(lowest, hitY.value_or(ground - groundProbeDepth));
   }
   return lowest - kMargin + size;
+}
+
+namespace {
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+std::optional<float> CameraController::Probe::Ask(const PhysicsWorld& physics, Vector2 from, float length,
+                                                  LayerMask mask) {
+  // Only a repeated question looks the stamp up: a running character asks a new one every frame,
+  // and its first repeat is cast once more, now with the stamp to keep.
+  const bool repeated =
+      &physics == physics_ && Same(from.x, from_.x) && Same(from.y, from_.y) && Same(length, length_) && mask == mask_;
+  const uint64_t stamp = repeated ? physics.QueryStamp(mask) : 0;
+  if (stamp != 0 && stamp == stamp_) return hitY_;
+  const RaycastHit hit = physics.Raycast(from, {0, -1}, length, mask);
+  hitY_ = hit ? std::optional<float>(hit.point.y) : std::nullopt;
+  physics_ = &physics;
+  stamp_ = stamp;
+  from_ = from;
+  length_ = length;
+  mask_ = mask;
+  return hitY_;
 }
 
 float CameraController::Lead() {

@@ -8,7 +8,10 @@
 // the character last stood on (hops do not lift the view), a look-ahead toward the way it faces,
 // and hard bounds on where its feet and head may appear on screen (so the ground it runs on stays
 // above the thumb buttons). A shake adds a short wobble on top without entering the smoothing.
+#include <array>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "game/camera/CameraSettings.h"
 #include "platform/core/Component.h"
@@ -18,6 +21,7 @@
 
 namespace bv {
 
+class PhysicsWorld;
 class PlayerMovement;  // game/player: the controller on playerTarget, read for its zoomIn flag
 
 class CameraController : public Component {
@@ -78,6 +82,23 @@ class CameraController : public Component {
   float LowestViewCentre(Vector3 playerPos, float size) const;
   float Lead();
   void ApplyShake();
+
+  // One ground probe's last answer (the hit's height, or none), given again for the same question
+  // while the physics world's stamp says the ground it sees is unchanged: a character standing
+  // still asks the same rays every frame.
+  class Probe {
+   public:
+    std::optional<float> Ask(const PhysicsWorld& physics, Vector2 from, float length, LayerMask mask);
+
+   private:
+    const PhysicsWorld* physics_ = nullptr;
+    uint64_t stamp_ = 0;  // 0: nothing kept
+    Vector2 from_{};
+    float length_ = 0;
+    LayerMask mask_ = LayerMask::None();
+    std::optional<float> hitY_;
+  };
+  mutable std::array<Probe, 2> probes_{};  // nearer, farther
 
   float lead_ = 0;
   bool leadStarted_ = false;

@@ -1,5 +1,8 @@
 #include "game/camera/Parallax.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -29,6 +32,14 @@ void Parallax::Start() {
   }
 }
 
+namespace {
+bool Same(Vector3 a, Vector3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
 void Parallax::FixedUpdate() {
   const Camera* camera = cam.get();
   if (!camera) return;
@@ -37,10 +48,47 @@ void Parallax::FixedUpdate() {
   const bool alongY = both || _parallaxOrientation == ParallaxOrientation::CanMoveVertical;
   if (!alongX && !alongY) return;
   const Vector3 c = camera->transform().position();
-  Vector3 p = transform().position();
+  // While the transform and its parents are untouched since the last step looked, their world
+  // position is what it was then, and a write of the place last written would store what the
+  // transform already holds: a resting camera (the whole stretch after the finish) costs neither
+  // the reads nor the writes through the parents.
+  if (!seen_.Holds(transform())) {
+    seen_.Keep(transform());
+    seen_.written.reset();
+  }
+  if (!seen_.position) seen_.position = transform().position();
+  Vector3 p = *seen_.position;
   if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
   if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
+  if (seen_.written && Same(p, *seen_.written)) return;
   transform().setPosition(p);
+  seen_.Keep(transform());
+  seen_.written = p;
+}
+
+// A transform's world position, and the local position a write of a world position stores, are
+// functions of the transform and its parents alone; their change counts tell whether any of them
+// was written (a new parent counts as a change of the child).
+bool Parallax::Seen::Holds(const Transform& t) const {
+  if (depth < 0 || t.changes() != own) return false;
+  const Transform* up = t.parent();
+  for (int i = 0; i < depth; ++i, up = up->parent())
+    if (up != chain[static_cast<size_t>(i)].transform || up->changes() != chain[static_cast<size_t>(i)].changes)
+      return false;
+  return up == nullptr;
+}
+
+void Parallax::Seen::Keep(const Transform& t) {
+  position.reset();
+  own = t.changes();
+  depth = 0;
+  for (const Transform* up = t.parent(); up; up = up->parent()) {
+    if (depth == kKept) {
+      depth = -1;  // deeper than kept: never holds
+      return;
+    }
+    chain[static_cast<size_t>(depth++)] = {up, up->changes()};
+  }
 }
 
 // One axis: the layer moves with the camera by `effect`, and its start jumps a whole sprite

@@ -21,7 +21,14 @@ void CoinMagnet::Describe(TypeBuilder<CoinMagnet>& t) {
   t.Field("targetHeight", &CoinMagnet::targetHeight);
 }
 
-void CoinMagnet::Start() { physics_ = world().Service<PhysicsWorld>(); }
+void CoinMagnet::Start() {
+  physics_ = world().Service<PhysicsWorld>();
+  // Coins are pickups, never the solid world nor the character: leaving those layers out spares
+  // the exact shape test of every tile under the circle and of the character's own capsule,
+  // nearly all the query would otherwise find.
+  for (const char* name : {"Ground", "Player"})
+    if (const int layer = world().layers().NameToLayer(name); layer >= 0) searched_.bits &= ~(1u << layer);
+}
 
 // Coins caught when the magnet goes off stay where they are, still collectable.
 void CoinMagnet::OnDisable() { caughtCount_ = 0; }
@@ -30,8 +37,7 @@ void CoinMagnet::FixedUpdate() {
   if (!physics_) return;
   const Vector3 p = transform().position();
   std::array<Collider*, 32> found{};
-  const int n = physics_->OverlapCircleAll({p.x, p.y + targetHeight}, radius, found, LayerMask::Everything(),
-                                           QueryTriggers::Collide);
+  const int n = physics_->OverlapCircleAll({p.x, p.y + targetHeight}, radius, found, searched_, QueryTriggers::Collide);
   for (int i = 0; i < n; ++i)
     if (found[i]->enabled())
       if (Coin* coin = found[i]->object().GetComponent<Coin>()) Catch(*coin);

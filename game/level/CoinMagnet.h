@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Liveness.h"
 
 namespace bv {
@@ -40,6 +41,7 @@ class CoinMagnet : public Component {
   void Catch(Coin& coin);
 
   PhysicsWorld* physics_ = nullptr;
+  LayerMask searched_ = LayerMask::Everything();
   std::array<Caught, kMaxCaught> caught_{};
   int caughtCount_ = 0;
 };

@@ -232,6 +232,8 @@ void PhysicsWorld::SyncTransforms() { backend_->SyncTransforms(); }
 
 int PhysicsWorld::bodyCount() const { return backend_->bodyCount(); }
 
+uint64_t PhysicsWorld::QueryStamp(LayerMask mask) const { return backend_->QueryStamp(mask); }
+
 void PhysicsWorld::OnPhysicsStep(World&, float dt) { backend_->Step(dt); }
 
 void PhysicsWorld::OnSceneUnloaded(World&) { backend_->OnSceneUnloaded(); }

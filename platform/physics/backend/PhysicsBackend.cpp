@@ -1,6 +1,7 @@
 #include "platform/physics/backend/PhysicsBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -142,10 +143,17 @@ class FixtureSink final : public ShapeSink {
   const char* reason_ = nullptr;
 };
 
+// Each physics world counts its query stamps from a start of its own, so a stamp kept from a world
+// gone never matches one of a world made later at the same address.
+uint64_t FreshStampStart() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(uint64_t{1} << 32);
+}
+
 }  // namespace
 
 PhysicsBackend::PhysicsBackend(World& world, PhysicsWorld& owner)
-    : world_(world), owner_(owner), b2_(b2Vec2(0.f, -9.81f)) {
+    : world_(world), owner_(owner), b2_(b2Vec2(0.f, -9.81f)), queryRevision_(FreshStampStart()) {
   layerMatrix_.fill(0xFFFFFFFFu);
   b2_.SetContactListener(&contacts_);
   b2_.SetContactFilter(this);
@@ -273,6 +281,19 @@ PhysicsPose PhysicsBackend::ComputePose(PhysicsBody& pb) {
 
 uint32_t PhysicsBackend::IdOf(const Collider& c) { return c.physicsId_; }
 
+uint64_t PhysicsBackend::QueryStamp(LayerMask mask) const {
+  // Sleepers only change through a watched write (pending until the next step looks), a change of
+  // shapes, or by waking or falling asleep, each of which counts; bodies awake may move in any
+  // step, so a collider of the mask on one of them leaves nothing to vouch for.
+  if (wakeCheck_ || rebuildAwake_) return 0;
+  for (const PhysicsBody* pb : awake_) {
+    if (!pb->objectRef) return 0;
+    for (const Collider* c : pb->colliders)
+      if (mask.Contains(c->object().layer())) return 0;
+  }
+  return queryRevision_;
+}
+
 bool PhysicsBackend::Accepts(const b2Fixture* f, LayerMask mask, QueryTriggers triggers) const {
   if (triggers == QueryTriggers::Ignore && f->IsSensor()) return false;
   const Collider* c = ColliderOf(f);
@@ -313,10 +334,12 @@ PhysicsBody* PhysicsBackend::CreateBody(SceneObject& object, BodyType type, Rigi
   AngleOf(pb->seenRotation, pb->seenAngle, pb->seenMirrored);
   bodies_.push_back(std::move(pb));
   awake_.push_back(bodies_.back().get());  // the newest comes last in creation order
+  ++queryRevision_;
   return bodies_.back().get();
 }
 
 void PhysicsBackend::DestroyBody(PhysicsBody* pb) {
+  ++queryRevision_;
   b2_.DestroyBody(pb->body);  // ends its touching contacts through EndContact
   std::vector<PhysicsBody*>& list = pb->asleep ? asleep_ : awake_;
   if (auto at = std::find(list.begin(), list.end(), pb); at != list.end()) list.erase(at);
@@ -341,6 +364,7 @@ Rigidbody2D* PhysicsBackend::NearestBody(const Collider& c) const {
 
 void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
   pb.quiet = false;
+  ++queryRevision_;
   Wake(pb);
   ShapeFrame frame = FrameOf(c, pb, ReadPose(pb));
   c.builtLayer_ = c.object().layer();
@@ -359,6 +383,7 @@ void PhysicsBackend::BuildFixtures(Collider& c, PhysicsBody& pb) {
 
 void PhysicsBackend::DestroyFixtures(Collider& c, PhysicsBody& pb) {
   pb.quiet = false;
+  ++queryRevision_;
   Wake(pb);
   for (b2Fixture* f = pb.body->GetFixtureList(); f;) {
     b2Fixture* next = f->GetNext();
@@ -604,6 +629,7 @@ bool PhysicsBackend::FallAsleep(PhysicsBody& pb) {
   if (!WatchChain(pb)) return false;
   pb.asleep = true;
   asleep_.push_back(&pb);
+  ++queryRevision_;
   return true;
 }
 
@@ -613,6 +639,7 @@ void PhysicsBackend::Wake(PhysicsBody& pb) {
   pb.asleep = false;
   std::erase(asleep_, &pb);
   rebuildAwake_ = true;
+  ++queryRevision_;
 }
 
 void PhysicsBackend::RebuildAwake() {
@@ -639,6 +666,7 @@ void PhysicsBackend::WakeChanged() {
     asleep_[i] = asleep_.back();
     asleep_.pop_back();
     rebuildAwake_ = true;
+    ++queryRevision_;
   }
 }
 
@@ -762,6 +790,7 @@ void PhysicsBackend::OnSceneUnloaded() {
   // Components leave through their disable hooks; anything still here belongs to objects that
   // are gone, so drop it without reading them.
   contacts_.setMuted(true);
+  ++queryRevision_;
   for (size_t i = 0; i < bodies_.size();) {
     if (bodies_[i]->objectRef) {
       ++i;

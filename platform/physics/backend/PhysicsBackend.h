@@ -61,6 +61,8 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   }
   static uint32_t IdOf(const Collider& c);
   bool Accepts(const b2Fixture* f, LayerMask mask, QueryTriggers triggers) const;
+  // See PhysicsWorld::QueryStamp.
+  uint64_t QueryStamp(LayerMask mask) const;
 
   // ---- bodies and shapes ----
   void AttachRigidbody(Rigidbody2D& rb);
@@ -109,7 +111,10 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   void WriteBack(PhysicsBody& pb);
   // Resting static bodies sleep: out of the list the steps walk, watching the transforms up their
   // chain, so a level's hundreds of still colliders cost nothing per step.
-  void OnWatchedWrite() override { wakeCheck_ = true; }
+  void OnWatchedWrite() override {
+    wakeCheck_ = true;
+    ++queryRevision_;
+  }
   bool WatchChain(const PhysicsBody& pb);
   bool FallAsleep(PhysicsBody& pb);
   void Wake(PhysicsBody& pb);
@@ -127,6 +132,8 @@ class PhysicsBackend final : public b2ContactFilter, private TransformWatcher {
   std::vector<PhysicsBody*> asleep_;
   bool wakeCheck_ = false;     // a watched transform was written: some sleeper may have to wake
   bool rebuildAwake_ = false;  // a sleeper woke outside a step: awake_ is made anew before the next
+  // Counts every change to the sleepers and to the shapes (see QueryStamp); never 0.
+  uint64_t queryRevision_;
   std::array<uint32_t, 32> layerMatrix_;
   uint32_t nextColliderId_ = 1;
   bool stepping_ = false;

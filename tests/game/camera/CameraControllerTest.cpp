@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "game/camera/CameraController.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/FakeBindContext.h"
 
@@ -270,6 +273,55 @@ TEST_F(CameraFramingTest, ScreenBoundsHoldAtOnceWhateverTheSmoothing) {
     EXPECT_GE(playerY - bottom, 3 - 1e-3) << playerY;
     EXPECT_LE(playerY + 1.8f - bottom, 9 + 1e-3) << playerY;
   }
+}
+
+// Looking down into a drop: the view lowers to show the ground the probes find below, and it
+// follows that ground as it goes, comes back, moves or changes layer while the character stands
+// still, that is while the probes ask the very same rays frame after frame.
+TEST_F(CameraFramingTest, TheViewLowersIntoADropAndSeesEveryChangeOfTheGroundThere) {
+  PhysicsWorld physics(world);
+  world.AddSystem(&physics);
+  const int ground = world.layers().NameToLayer("Ground");
+  auto box = [&](const char* name, Vector2 center, Vector2 size) {
+    SceneObject* o = world.CreateObject(name);
+    o->setLayer(ground);
+    o->transform().setPosition(Vector3(center));
+    world.BeginBatch();
+    auto* collider = o->AddComponent<BoxCollider2D>();
+    collider->size = size;
+    world.CommitBatch();
+    return collider;
+  };
+  box("ledge", {0, -0.5f}, {4, 1});                       // top at 0, up to x = 2
+  BoxCollider2D* pit = box("pit", {11, -6.5f}, {18, 1});  // top at -6, from x = 2
+  controller->groundProbe = 6;                            // rays at x = 3 and 6
+  controller->groundProbeDepth = 10;
+  controller->groundMask = LayerMask{1u << ground};
+  // The view's centre: the ground plus the offset (1), or the lowest ground seen less the margin
+  // (0.3) plus half the view (5) when that is lower.
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float cameraY;
+  };
+  const Case cases[] = {
+      {"the pit's floor", [] {}, -1.3f},
+      {"gone", [&] { pit->setEnabled(false); }, -5.3f},  // nothing within reach: its depth
+      {"back", [&] { pit->setEnabled(true); }, -1.3f},
+      {"raised",
+       [&] {
+         pit->transform().setPosition({11, -4.5f, 0});
+       },
+       0.7f},
+      {"on another layer", [&] { pit->object().setLayer(0); }, -5.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    Frames(600);
+    EXPECT_NEAR(cameraPosition().y, c.cameraY, 1e-2);
+  }
+  world.RemoveSystem(&physics);
 }
 
 TEST_F(CameraFramingTest, AShakeWobblesAndLeavesTheCameraWhereItWouldBe) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -104,6 +105,51 @@ TEST_F(ParallaxTest, LayerFollowsItsFractionOnTheChosenAxes) {
     CameraTo(4, 2);
     Step();
     EXPECT_EQ(layerPosition(), c.expected);
+  }
+}
+
+// A resting camera asks for the same place step after step; the layer must still get there
+// whatever moved it or its parents in between.
+TEST_F(ParallaxTest, UnderARestingCameraTheLayerKeepsItsPlaceWhateverMovesIt) {
+  SceneObject* top = world.CreateObject("Scenery");
+  SceneObject* middle = world.CreateObject("Background");
+  middle->SetParent(top);
+  middle->transform().setLocalPosition({0, 2, 0});
+  MakeLayer({1, 3, 0}, ParallaxOrientation::CanMoveHorizontal, 0.5f, 0);
+  layer->SetParent(middle);
+  Step();
+  CameraTo(4, 0);  // from here on the layer's place is x = 1 + 4 * 0.5
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float y;  // where the parents now put it
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 3},
+      {"the layer is moved",
+       [&] {
+         layer->transform().setPosition({9, 3, 0});
+       },
+       3},
+      {"its parent moves",
+       [&] {
+         middle->transform().setLocalPosition({5, 2, 0});
+       },
+       3},
+      {"the parent above scales",
+       [&] {
+         top->transform().setLocalScale({2, 2, 1});
+       },
+       6},
+      {"a new parent", [&] { layer->SetParent(top); }, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Step();
+    c.apply();
+    Step();
+    EXPECT_NEAR(layerPosition().x, 3, 1e-5f);
+    EXPECT_NEAR(layerPosition().y, c.y, 1e-5f);
   }
 }
 

@@ -435,6 +435,7 @@ TEST_P(RestingBodies, StillSeeEveryChange) {
     const char* change;
     std::function<void()> apply;
     std::function<void()> check;
+    bool ofTheShelf = true;  // else a change of another body, on another layer
   };
   const Case cases[] = {
       {"moved by its transform",
@@ -483,7 +484,8 @@ TEST_P(RestingBodies, StillSeeEveryChange) {
        [&] {
          EXPECT_NEAR(lift->position().x, 40, 1e-4f);
          EXPECT_NEAR(lift->velocity().x, 0, 1e-4f) << "carried instead of placed";
-       }},
+       },
+       false},
       {"put on a layer the crate passes through",
        [&] {
          crate->setPosition({21, 1.5f});  // on the shelf's top at y = 1
@@ -497,13 +499,39 @@ TEST_P(RestingBodies, StillSeeEveryChange) {
          EXPECT_LT(crate->position().y, 1) << "the crate still stands on the shelf";
        }},
   };
+  // The stamp vouches for queries of the shelf's layer: a change of the shelf never keeps the
+  // stamp a query was answered under, neither at once nor after the step.
+  const LayerMask shelfLayer{1u << shelf->object().layer()};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     Step(2 + GetParam());  // the shelf rests again
+    const uint64_t before = physics.QueryStamp(shelfLayer);
+    auto vouchesNoMore = [&] {
+      const uint64_t now = physics.QueryStamp(shelfLayer);
+      return !c.ofTheShelf || now == 0 || now != before;
+    };
     c.apply();
+    EXPECT_TRUE(vouchesNoMore()) << "at once";
     Step();
+    EXPECT_TRUE(vouchesNoMore()) << "after the step";
     c.check();
   }
+}
+
+// While every collider of the mask sleeps, the stamp holds across steps, however the bodies of
+// other layers move; one of them taking the mask's layer leaves nothing to vouch for.
+TEST_F(PhysicsQueries, TheQueryStampHoldsWhileTheMaskedLayersRest) {
+  Rigidbody2D* crate = Body("crate", {0, 3}, BodyType::Dynamic, 1);
+  const LayerMask grounds{1u << ground};
+  Step(30);
+  const uint64_t resting = physics.QueryStamp(grounds);
+  EXPECT_NE(resting, 0u);
+  crate->AddImpulse({0, 5});
+  Step(5);
+  EXPECT_EQ(physics.QueryStamp(grounds), resting);
+  crate->object().setLayer(ground);
+  EXPECT_EQ(physics.QueryStamp(grounds), 0u);
+  EXPECT_EQ(physics.QueryStamp(LayerMask::Everything()), 0u);
 }
 
 TEST_F(PhysicsQueries, EdgeChainsAreTwoSided) {
