@@ -29,7 +29,13 @@ void Animator::OnEnable() {
   if (!system_) {
     system_ = world().Service<Animation>();
     if (system_) system_->Register(*this);
+  } else {
+    system_->SetLive(*this, true);
   }
+}
+
+void Animator::OnDisable() {
+  if (system_) system_->SetLive(*this, false);
 }
 
 void Animator::Start() {

@@ -149,6 +149,53 @@ TEST_F(AnimationContentTest, ClipPlayerLoopsStopsAndContinues) {
   EXPECT_EQ(counter->calls, 5);  // Middle of the third pass, not a repeat of the second's End
 }
 
+// However a player is switched off (itself, its object, an ancestor, a move under an inactive
+// parent), it freezes and the others play on; switched on again, it continues. Players gone from
+// the middle of the list first, so the ones after them have moved up in it.
+TEST_F(AnimationContentTest, PlayersSwitchedOffAnyWayFreezeAndContinueWhenSwitchedOn) {
+  std::string error;
+  auto clip = AnimationClip::Parse(nlohmann::json::parse(R"({"length": 10})"), "test", error);
+  ASSERT_TRUE(clip) << error;
+  SceneObject* shelf = world.CreateObject("shelf");
+  shelf->SetActive(false);
+  const struct {
+    const char* how;
+    void (*off)(ClipPlayer&, SceneObject& shelf);
+    void (*on)(ClipPlayer&, SceneObject& shelf);
+  } cases[] = {
+      {"Stop and Play", [](ClipPlayer& p, SceneObject&) { p.Stop(); }, [](ClipPlayer& p, SceneObject&) { p.Play(); }},
+      {"its object", [](ClipPlayer& p, SceneObject&) { p.object().SetActive(false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().SetActive(true); }},
+      {"an ancestor", [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetActive(false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetActive(true); }},
+      {"a move under an inactive parent",
+       [](ClipPlayer& p, SceneObject& shelf) { p.object().parent()->SetParent(&shelf, false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetParent(nullptr, false); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<ClipPlayer*> players;
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* group = world.CreateObject("group");
+      players.push_back(world.CreateObject("tile", group)->AddComponent<ClipPlayer>());
+      players.back()->SetClip(clip);
+    }
+    world.Frame(0.25);
+    world.Destroy(&players[1]->object());
+    world.Frame(0.25);
+    players.erase(players.begin() + 1);
+    ClipPlayer& switched = *players[1];
+    c.off(switched, *shelf);
+    for (int i = 0; i < 4; ++i) world.Frame(0.25);
+    c.on(switched, *shelf);
+    for (int i = 0; i < 2; ++i) world.Frame(0.25);
+    EXPECT_FLOAT_EQ(switched.playbackTime(), 0.25f * 4) << c.how;
+    EXPECT_FLOAT_EQ(players[0]->playbackTime(), 0.25f * 8) << c.how;
+    EXPECT_FLOAT_EQ(players[2]->playbackTime(), 0.25f * 8) << c.how;
+    for (ClipPlayer* p : players) world.Destroy(p->object().parent());
+    world.Frame(0.25);
+  }
+}
+
 // A sprite-only clip is not sampled again while its keys cannot have changed; every key change
 // must still arrive on the frame a full sample would have found it, at key times that do not fall
 // on frame boundaries, over many passes, after a rewind and when looping is switched off.
