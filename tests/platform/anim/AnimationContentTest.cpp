@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationFileHandle.h"
@@ -147,6 +152,25 @@ TEST_F(AnimationContentTest, ClipPlayerLoopsStopsAndContinues) {
   world.Frame(0.125);
   world.Frame(0.125);
   EXPECT_EQ(counter->calls, 5);  // Middle of the third pass, not a repeat of the second's End
+}
+
+// The key search is hand-written for speed; it must find what std::upper_bound finds, at the keys
+// themselves, between them, outside them and for times no clock should give.
+TEST(AnimationClipKeys, TheKeyAtATimeIsTheLastAtOrBeforeItAsUpperBoundFindsIt) {
+  const float odd[] = {-0.f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  for (size_t n = 1; n <= 9; ++n) {
+    AnimationClip::Curve curve;
+    for (size_t k = 0; k < n; ++k) curve.times.push_back(0.1f + 0.25f * static_cast<float>(k * k));
+    std::vector<float> probes(std::begin(odd), std::end(odd));
+    for (float key : curve.times) probes.insert(probes.end(), {key, std::nextafter(key, -1.f), key + 0.01f});
+    probes.push_back(0.f);
+    for (float t : probes) {
+      const auto it = std::upper_bound(curve.times.begin(), curve.times.end(), t);
+      const size_t expected = it == curve.times.begin() ? 0 : static_cast<size_t>(it - curve.times.begin()) - 1;
+      EXPECT_EQ(curve.KeyAt(t), expected) << n << " keys, t " << t;
+    }
+  }
 }
 
 // However a player is switched off (itself, its object, an ancestor, a move under an inactive
