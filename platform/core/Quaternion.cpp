@@ -32,19 +32,10 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::FromEuler(Vector3 e) {
+Quaternion Quaternion::FromTiltedEuler(Vector3 e) {
   // z first, then x, then y: q = qy * qx * qz. Animated bones turn about z alone, call after call
   // with the same x and y, so qy * qx is kept from the last call with those exact angles (the
   // same product, so the same bits).
-  //
-  // With x and y both +0, qy * qx is exactly {+0, +0, +0, 1}, and that product with qz =
-  // {0 * s, 0 * s, s, c} works out, sign of zero included, to {+0, +0, s + 0, c - 0 * s}: every
-  // term the identity's zeros contribute is a zero, and a sum of zeros keeps a -0 only when all
-  // of them are -0. That holds for finite s and c only, so other angles take the product.
-  if (std::bit_cast<uint32_t>(e.x) == 0 && std::bit_cast<uint32_t>(e.y) == 0 && std::isfinite(e.z)) {
-    const Quaternion z = AboutZ(e.z);
-    return {0.f, 0.f, z.z + 0.f, z.w - 0.f * z.z};
-  }
   struct Turn {
     uint32_t x = 0, y = 0;
     Quaternion yx = AngleAxis(0, {0, 1, 0}) * AngleAxis(0, {1, 0, 0});
