@@ -26,24 +26,6 @@ bool PropertyFromName(const std::string& name, AnimatedProperty& out) {
 
 }  // namespace
 
-size_t AnimationClip::Curve::KeyAt(float t) const {
-  auto it = std::upper_bound(times.begin(), times.end(), t);
-  return it == times.begin() ? 0 : static_cast<size_t>(it - times.begin()) - 1;
-}
-
-float AnimationClip::Curve::Sample(float t) const {
-  if (values.empty()) return 0;
-  size_t i = KeyAt(t);
-  if (step || i + 1 >= times.size() || t <= times[i]) return values[i];
-  float span = times[i + 1] - times[i];
-  float u = span > 0 ? (t - times[i]) / span : 1.f;
-  return values[i] + (values[i + 1] - values[i]) * u;
-}
-
-const std::string* AnimationClip::Curve::SampleSprite(float t) const {
-  return sprites.empty() ? nullptr : &sprites[KeyAt(t)];
-}
-
 float AnimationClip::SampleTime(double t, bool loop) const {
   if (t <= 0) return 0;
   if (loop) return static_cast<float>(std::fmod(t, static_cast<double>(length_)));

@@ -32,7 +32,7 @@ class AnimationClip {
     std::vector<std::string> sprites;  // the sprite property (always stepped)
 
     float Sample(float t) const;
-    const std::string* SampleSprite(float t) const;
+    const std::string* SampleSprite(float t) const { return sprites.empty() ? nullptr : &sprites[KeyAt(t)]; }
     // Index of the last key at or before t (0 before the first key).
     size_t KeyAt(float t) const;
   };
@@ -71,6 +71,29 @@ class AnimationClip {
   std::vector<Event> events_;
   std::string source_;
 };
+
+// Every curve of every animated bone is sampled every frame, so these two are inline.
+inline size_t AnimationClip::Curve::KeyAt(float t) const {
+  // The binary search of std::upper_bound without its branches: the keys left of the cut are
+  // those !(t < time), as upper_bound has them, so a t past every key (or NaN) finds the last.
+  const float* first = times.data();
+  size_t n = times.size();
+  while (n > 1) {
+    const size_t half = n / 2;
+    first = t < first[half] ? first : first + half;
+    n -= half;
+  }
+  return static_cast<size_t>(first - times.data());
+}
+
+inline float AnimationClip::Curve::Sample(float t) const {
+  if (values.empty()) return 0;
+  size_t i = KeyAt(t);
+  if (step || i + 1 >= times.size() || t <= times[i]) return values[i];
+  float span = times[i + 1] - times[i];
+  float u = span > 0 ? (t - times[i]) / span : 1.f;
+  return values[i] + (values[i + 1] - values[i]) * u;
+}
 
 template <typename Fn>
 bool AnimationClip::ForEachEventPassed(double from, double to, bool loop, bool includeFrom, Fn&& fn) const {

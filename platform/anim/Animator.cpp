@@ -29,7 +29,13 @@ void Animator::OnEnable() {
   if (!system_) {
     system_ = world().Service<Animation>();
     if (system_) system_->Register(*this);
+  } else {
+    system_->SetLive(*this, true);
   }
+}
+
+void Animator::OnDisable() {
+  if (system_) system_->SetLive(*this, false);
 }
 
 void Animator::Start() {
@@ -93,6 +99,15 @@ void Animator::WarnOnce(int key, const std::string& message) const {
 
 int Animator::Parameter(int id, std::string_view name, AnimatorParameterType type, bool triggerReads) const {
   Sync();
+  // The game sets the same few parameters every frame: the answer for those comes first, the
+  // warnings after.
+  if (active_) {
+    const int index = active_->FindParameter(id);
+    if (index >= 0) {
+      const AnimatorParameterType t = active_->parameters()[static_cast<size_t>(index)].type;
+      if (t == type || (triggerReads && t == AnimatorParameterType::Trigger)) return index;
+    }
+  }
   auto label = [&] { return name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'"; };
   if (!active_) {
     WarnOnce(id, "no controller, so no parameter " + label());

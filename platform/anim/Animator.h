@@ -91,6 +91,7 @@ class Animator : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -140,6 +141,7 @@ class Animator : public Component {
   std::vector<PoseValue> pose_, to_, from_, snapshot_;
   mutable std::vector<int> warned_;
   Animation* system_ = nullptr;
+  size_t slot_ = 0;  // in the system's list, kept by it
 };
 
 }  // namespace bv

@@ -233,12 +233,6 @@ int AnimatorController::HashName(std::string_view name) {
   return static_cast<int>(h);
 }
 
-int AnimatorController::FindParameter(int id) const {
-  for (size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].id == id) return static_cast<int>(i);
-  return -1;
-}
-
 int AnimatorController::FindState(int nameHash) const {
   for (size_t i = 0; i < states_.size(); ++i)
     if (states_[i].nameHash == nameHash) return static_cast<int>(i);
@@ -255,6 +249,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohma
     c->source_ = source;
     ControllerParser parser(reader, loadClip);
     parser.Parameters(json, c->parameters_);
+    for (const Parameter& p : c->parameters_) c->parameterIds_.push_back(p.id);
     parser.Clips(json);
     parser.StateNames(json, c->states_);
     parser.States(json, c->states_, c->parameters_);

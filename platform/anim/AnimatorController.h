@@ -83,10 +83,17 @@ class AnimatorController {
  private:
   std::string source_;
   std::vector<Parameter> parameters_;
+  std::vector<int> parameterIds_;  // parameters_[i].id side by side: every parameter setter searches them
   std::vector<State> states_;
   std::vector<Transition> anyState_;
   std::vector<AnimationChannel> channels_;
   int defaultState_ = 0;
 };
+
+inline int AnimatorController::FindParameter(int id) const {
+  for (size_t i = 0; i < parameterIds_.size(); ++i)
+    if (parameterIds_[i] == id) return static_cast<int>(i);
+  return -1;
+}
 
 }  // namespace bv

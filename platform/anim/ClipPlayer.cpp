@@ -24,7 +24,13 @@ void ClipPlayer::OnEnable() {
   if (!system_) {
     system_ = world().Service<Animation>();
     if (system_) system_->Register(*this);
+  } else {
+    system_->SetLive(*this, true);
   }
+}
+
+void ClipPlayer::OnDisable() {
+  if (system_) system_->SetLive(*this, false);
 }
 
 void ClipPlayer::Start() {

@@ -40,6 +40,7 @@ class ClipPlayer : public Component {
   void Tick(float deltaSeconds);
 
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -62,6 +63,7 @@ class ClipPlayer : public Component {
   PoseBinding binding_;
   std::vector<PoseValue> pose_;
   Animation* system_ = nullptr;
+  size_t slot_ = 0;  // in the system's list, kept by it
 };
 
 }  // namespace bv

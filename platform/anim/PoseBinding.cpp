@@ -135,8 +135,7 @@ void PoseBinding::Write(const std::vector<PoseValue>& pose) {
         if (held && v == t.turnEuler.z) break;
         if (!held) t.turnEuler = tr.localEulerAngles();
         t.turnEuler.z = v;
-        tr.setLocalEulerAngles(t.turnEuler);
-        const Quaternion& wrote = tr.localRotation();
+        const Quaternion wrote = tr.setLocalEulerAngles(t.turnEuler);
         t.wroteTurn = true;
         t.turnRotation[0] = wrote.x, t.turnRotation[1] = wrote.y, t.turnRotation[2] = wrote.z,
         t.turnRotation[3] = wrote.w;

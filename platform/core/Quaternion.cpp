@@ -32,7 +32,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::FromEuler(Vector3 e) {
+Quaternion Quaternion::FromTiltedEuler(Vector3 e) {
   // z first, then x, then y: q = qy * qx * qz. Animated bones turn about z alone, call after call
   // with the same x and y, so qy * qx is kept from the last call with those exact angles (the
   // same product, so the same bits).

@@ -59,9 +59,13 @@ class Transform {
     Counted();
   }
   Vector3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void setLocalEulerAngles(Vector3 degrees) {
-    localRotation_ = Quaternion::FromEuler(degrees);
+  // Returns the rotation stored: reading it back from the transform at once would wait on the
+  // store (an animated bone does it for every turn it writes).
+  Quaternion setLocalEulerAngles(Vector3 degrees) {
+    const Quaternion q = Quaternion::FromEuler(degrees);
+    localRotation_ = q;
     Counted();
+    return q;
   }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) {

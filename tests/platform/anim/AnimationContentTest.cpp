@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationFileHandle.h"
@@ -147,6 +152,72 @@ TEST_F(AnimationContentTest, ClipPlayerLoopsStopsAndContinues) {
   world.Frame(0.125);
   world.Frame(0.125);
   EXPECT_EQ(counter->calls, 5);  // Middle of the third pass, not a repeat of the second's End
+}
+
+// The key search is hand-written for speed; it must find what std::upper_bound finds, at the keys
+// themselves, between them, outside them and for times no clock should give.
+TEST(AnimationClipKeys, TheKeyAtATimeIsTheLastAtOrBeforeItAsUpperBoundFindsIt) {
+  const float odd[] = {-0.f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  for (size_t n = 1; n <= 9; ++n) {
+    AnimationClip::Curve curve;
+    for (size_t k = 0; k < n; ++k) curve.times.push_back(0.1f + 0.25f * static_cast<float>(k * k));
+    std::vector<float> probes(std::begin(odd), std::end(odd));
+    for (float key : curve.times) probes.insert(probes.end(), {key, std::nextafter(key, -1.f), key + 0.01f});
+    probes.push_back(0.f);
+    for (float t : probes) {
+      const auto it = std::upper_bound(curve.times.begin(), curve.times.end(), t);
+      const size_t expected = it == curve.times.begin() ? 0 : static_cast<size_t>(it - curve.times.begin()) - 1;
+      EXPECT_EQ(curve.KeyAt(t), expected) << n << " keys, t " << t;
+    }
+  }
+}
+
+// However a player is switched off (itself, its object, an ancestor, a move under an inactive
+// parent), it freezes and the others play on; switched on again, it continues. Players gone from
+// the middle of the list first, so the ones after them have moved up in it.
+TEST_F(AnimationContentTest, PlayersSwitchedOffAnyWayFreezeAndContinueWhenSwitchedOn) {
+  std::string error;
+  auto clip = AnimationClip::Parse(nlohmann::json::parse(R"({"length": 10})"), "test", error);
+  ASSERT_TRUE(clip) << error;
+  SceneObject* shelf = world.CreateObject("shelf");
+  shelf->SetActive(false);
+  const struct {
+    const char* how;
+    void (*off)(ClipPlayer&, SceneObject& shelf);
+    void (*on)(ClipPlayer&, SceneObject& shelf);
+  } cases[] = {
+      {"Stop and Play", [](ClipPlayer& p, SceneObject&) { p.Stop(); }, [](ClipPlayer& p, SceneObject&) { p.Play(); }},
+      {"its object", [](ClipPlayer& p, SceneObject&) { p.object().SetActive(false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().SetActive(true); }},
+      {"an ancestor", [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetActive(false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetActive(true); }},
+      {"a move under an inactive parent",
+       [](ClipPlayer& p, SceneObject& shelf) { p.object().parent()->SetParent(&shelf, false); },
+       [](ClipPlayer& p, SceneObject&) { p.object().parent()->SetParent(nullptr, false); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<ClipPlayer*> players;
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* group = world.CreateObject("group");
+      players.push_back(world.CreateObject("tile", group)->AddComponent<ClipPlayer>());
+      players.back()->SetClip(clip);
+    }
+    world.Frame(0.25);
+    world.Destroy(&players[1]->object());
+    world.Frame(0.25);
+    players.erase(players.begin() + 1);
+    ClipPlayer& switched = *players[1];
+    c.off(switched, *shelf);
+    for (int i = 0; i < 4; ++i) world.Frame(0.25);
+    c.on(switched, *shelf);
+    for (int i = 0; i < 2; ++i) world.Frame(0.25);
+    EXPECT_FLOAT_EQ(switched.playbackTime(), 0.25f * 4) << c.how;
+    EXPECT_FLOAT_EQ(players[0]->playbackTime(), 0.25f * 8) << c.how;
+    EXPECT_FLOAT_EQ(players[2]->playbackTime(), 0.25f * 8) << c.how;
+    for (ClipPlayer* p : players) world.Destroy(p->object().parent());
+    world.Frame(0.25);
+  }
 }
 
 // A sprite-only clip is not sampled again while its keys cannot have changed; every key change
