@@ -28,6 +28,8 @@ void ContentBindContext::AtSetting(const std::string& file, const std::string& o
 
 const std::string& ContentBindContext::contentRoot() const { return library_.root(); }
 
+ContentMemo* ContentBindContext::memo() { return &library_.memo(); }
+
 void ContentBindContext::Error(const std::string& message) {
   std::string line = (file_ ? *file_ : std::string("content")) + ": ";
   if (settingOf_)
