@@ -71,14 +71,12 @@ SilentAudioDevice::SilentAudioDevice(int maxVoices) : voices_(static_cast<size_t
 }
 
 ClipId SilentAudioDevice::LoadClip(const std::string& file, std::string& error) {
-  ContentFiles::Mapped text;
-  std::string why;
-  if (ContentFiles::Map(file, text, why) != ContentFiles::ReadResult::Ok) {
+  std::string text, why;
+  if (ContentFiles::Read(file, text, why) != ContentFiles::ReadResult::Ok) {
     error = "cannot open " + file;
     return kNoClip;
   }
-  // Mapped and looked at in place: the lengths need a header and, for Ogg, the last page, so a long
-  // music file (read again by every new runtime's device) is not read whole.
+  // The bytes as read, looked at in place: a copy would touch every byte of a long music file.
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   double length = 0;
   const bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? OggLength(bytes, length, error)
