@@ -1,6 +1,7 @@
 #pragma once
-// The parsed form of one scene or prefab file: object descriptions with their component types
-// already looked up and their settings kept as JSON, to be bound when the tree is built. Parsed
+// The parsed form of one scene or prefab file: object descriptions with their component types and
+// setting fields already looked up and the settings' values kept as JSON, to be bound when the
+// tree is built. Parsed
 // once (prefabs are cached by ContentLibrary); building never changes it, so one tree serves any
 // number of copies.
 #include <algorithm>
