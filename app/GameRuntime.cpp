@@ -96,6 +96,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(RuntimeOptions options, Log& lo
   rt->contentRoot_ = options.contentRoot;
   rt->systems_ = std::make_unique<Systems>(options.contentRoot, options.content);
   Systems& s = *rt->systems_;
+  s.assets.setMemo(&s.content.assetDocuments());
   if (!s.scenes.error().empty()) {
     error = s.scenes.error();
     return nullptr;

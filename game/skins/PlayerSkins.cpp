@@ -5,6 +5,8 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFile.h"
 #include "platform/core/ContentFiles.h"
+#include "platform/core/ContentMemo.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace bv {
 
@@ -122,7 +124,22 @@ PlayerSkinsHandle PlayerSkins::Load(const std::string& path, BindContext& ctx) {
       ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);
       return nullptr;
     }
-    return FromDocument(normal, *parsed, ctx);
+    // The catalogue made from this very document (the library gives the same one while the file's
+    // text is unchanged) with sprites of this sprite library: a Game scene names it three times a
+    // load, and each outfit is a dozen sprites.
+    struct Made {
+      std::shared_ptr<const nlohmann::json> document;
+      const SpriteLibrary* sprites;
+      PlayerSkinsHandle skins;
+    };
+    ContentMemo* memo = ctx.memo();
+    const SpriteLibrary* sprites = ctx.world().Service<SpriteLibrary>();
+    if (auto made = memo ? memo->Find<Made>(full) : nullptr;
+        made && made->document == parsed && made->sprites == sprites)
+      return made->skins;
+    PlayerSkinsHandle skins = FromDocument(normal, *parsed, ctx);
+    if (skins && memo) memo->Keep(full, std::make_shared<const Made>(Made{parsed, sprites, skins}));
+    return skins;
   }
   if (JsonFile::Read(full, document, message) != JsonFile::Result::Ok) {
     ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);

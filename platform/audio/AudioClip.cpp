@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentFiles.h"
+#include "platform/core/ContentMemo.h"
 
 namespace bv {
 
@@ -83,12 +84,22 @@ bool FieldCodec<AudioClip>::Read(AudioClip& out, const nlohmann::json& j, BindCo
     return false;
   }
   const std::string& path = j.get_ref<const std::string&>();
+  // A clip that passed its check once passes it for as long as the content library's caches last
+  // (a level names the same clips on every load): content files are not expected to go while the
+  // game runs, and one that did fails where it is played, which the audio log tells. A clip that
+  // failed is checked again every time, so its message stays the check's.
+  ContentMemo* memo = ctx.memo();
+  if (auto known = memo ? memo->Find<AudioClip>(path) : nullptr) {
+    out = *known;
+    return true;
+  }
   std::string why;
   AudioClip clip = AudioClip::Checked(ctx.contentRoot(), path, why);
   if (!why.empty()) {
     ctx.Error(why);
     return false;
   }
+  if (memo) memo->Keep(path, std::make_shared<const AudioClip>(clip));
   out = std::move(clip);
   return true;
 }

@@ -2,6 +2,7 @@
 // One asynchronous load: its status, and once finished either the parsed JSON document or the
 // reason it failed. Read and written on the main thread only; the worker fills a private job that
 // AssetLoader copies in when it delivers the completion.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,8 +19,10 @@ class AssetHandle {
   bool done() const { return status_ != AssetStatus::Pending; }
   bool succeeded() const { return status_ == AssetStatus::Succeeded; }
   const std::string& error() const { return error_; }
-  const nlohmann::json& document() const { return document_; }
-  nlohmann::json& document() { return document_; }
+  // Null until the load succeeds. The document may be shared with other loads of the same text
+  // (see DocumentMemo), so it is never changed in place.
+  const nlohmann::json& document() const { return document_ ? *document_ : kNoDocument; }
+  const std::shared_ptr<const nlohmann::json>& sharedDocument() const { return document_; }
 
   // For whoever turns the document into an asset after it arrives (a prefab, a level) and finds
   // it unusable: the load then counts as failed for everyone who looks at the handle.
@@ -33,7 +36,8 @@ class AssetHandle {
   std::string path_;
   AssetStatus status_ = AssetStatus::Pending;
   std::string error_;
-  nlohmann::json document_;
+  std::shared_ptr<const nlohmann::json> document_;
+  inline static const nlohmann::json kNoDocument;
 };
 
 }  // namespace bv

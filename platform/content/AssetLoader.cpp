@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/content/DocumentMemo.h"
 #include "platform/content/JsonFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/ContentFiles.h"
@@ -26,6 +27,7 @@ std::shared_ptr<AssetHandle> AssetLoader::Load(std::string path, Callback done, 
   auto handle = std::make_shared<AssetHandle>(path);
   auto job = std::make_unique<Job>();
   job->id = nextId_++;
+  job->memo = memo_;
   std::filesystem::path p(path);
   // A relative path that leaves the content folder fails like a missing file, with why.
   if (p.is_absolute())
@@ -51,14 +53,26 @@ void AssetLoader::Run() {
     std::unique_ptr<Job> job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    std::string text;
-    if (!job->fullPath.empty() && reader_(job->fullPath, text, job->error))
-      job->ok = JsonFile::Parse(text, job->document, job->error);
+    ReadAndParse(*job);
     lock.lock();
     completed_.push_back(std::move(job));
     --inFlight_;
     finished_.notify_all();
   }
+}
+
+void AssetLoader::ReadAndParse(Job& job) {
+  std::string text;
+  if (job.fullPath.empty() || !reader_(job.fullPath, text, job.error)) return;
+  if (job.memo && (job.document = job.memo->Find(job.fullPath, text))) {
+    job.ok = true;
+    return;
+  }
+  auto document = std::make_shared<nlohmann::json>();
+  if (!JsonFile::Parse(text, *document, job.error)) return;
+  if (job.memo) job.memo->Keep(job.fullPath, std::move(text), document);
+  job.document = std::move(document);
+  job.ok = true;
 }
 
 void AssetLoader::OnInput(World&) { Deliver(waitForCompletion_); }

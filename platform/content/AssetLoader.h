@@ -25,6 +25,7 @@
 namespace bv {
 
 class Component;
+class DocumentMemo;
 
 class AssetLoader : public WorldSystem {
  public:
@@ -39,6 +40,10 @@ class AssetLoader : public WorldSystem {
 
   // path is relative to the content root (absolute paths are taken as they are).
   std::shared_ptr<AssetHandle> Load(std::string path, Callback done, const Component* owner = nullptr);
+
+  // Where the worker finds documents it parsed before (the content library's, which outlives the
+  // loader): a file whose text is unchanged is not parsed again. Set it before the first load.
+  void setMemo(DocumentMemo* memo) { memo_ = memo; }
 
   // Deterministic runs (headless, replays): every frame's input phase first waits for the loads
   // requested before it, so a completion always lands in the frame after its request.
@@ -56,7 +61,8 @@ class AssetLoader : public WorldSystem {
     std::string fullPath;
     bool ok = false;
     std::string error;
-    nlohmann::json document;
+    DocumentMemo* memo = nullptr;
+    std::shared_ptr<const nlohmann::json> document;
   };
   struct Waiting {
     uint64_t id;
@@ -66,9 +72,12 @@ class AssetLoader : public WorldSystem {
     bool owned;
   };
   void Run();
+  // On the worker, outside the lock.
+  void ReadAndParse(Job& job);
 
   std::string root_;
   FileReader reader_;
+  DocumentMemo* memo_ = nullptr;
   bool waitForCompletion_ = false;
   uint64_t nextId_ = 1;
   std::vector<Waiting> waiting_;  // main thread only, request order

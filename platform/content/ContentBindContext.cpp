@@ -28,6 +28,8 @@ void ContentBindContext::AtSetting(const std::string& file, const std::string& o
 
 const std::string& ContentBindContext::contentRoot() const { return library_.root(); }
 
+ContentMemo* ContentBindContext::memo() { return &library_.memo(); }
+
 void ContentBindContext::Error(const std::string& message) {
   std::string line = (file_ ? *file_ : std::string("content")) + ": ";
   if (settingOf_)
@@ -61,7 +63,7 @@ SceneObject* ContentBindContext::ResolveObject(const nlohmann::json& value) {
   if (value.is_string()) {
     const std::string& path = value.get_ref<const std::string&>();
     size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
+    const std::string_view first = std::string_view(path).substr(0, slash);
     for (SceneObject* root : scope_->roots) {
       if (root->destroyed() || root->name() != first) continue;
       SceneObject* found = slash == std::string::npos ? root : root->Find(std::string_view(path).substr(slash + 1));

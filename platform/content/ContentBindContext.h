@@ -35,6 +35,7 @@ class ContentBindContext : public BindContext {
   void Error(const std::string& message) override;
   World& world() override { return world_; }
   const std::string& contentRoot() const override;
+  ContentMemo* memo() override;
   ContentLibrary& library() { return library_; }
 
   bool failed() const { return !errors_.empty(); }

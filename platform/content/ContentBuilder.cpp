@@ -53,11 +53,9 @@ void ContentBuilder::Apply(const ObjectTree::ObjectDesc& d, SceneObject& o, cons
 void ContentBuilder::Queue(Component& c, const ObjectTree::ComponentDesc& d, const ObjectTree& tree, const Scope& scope,
                            const Note* note) {
   if (d.enabled) c.setEnabled(*d.enabled);
-  // The setting's name is kept as the key in the tree (settings are an object), which outlives
-  // the build.
-  for (auto it = d.settings.begin(); it != d.settings.end(); ++it)
-    if (const FieldInfo* field = d.type->FindField(it.key()))
-      bindings_.push_back({&c, field, &it.value(), &scope, &tree, &d.place, &it.key(), note});
+  // The tree outlives the build, so bindings point into it.
+  for (const ObjectTree::Setting& s : d.settings)
+    bindings_.push_back({&c, s.field, &s.value, &scope, &tree, &d.place, &s.name, note});
 }
 
 // Each entry goes to the object's next component of the same type, in order; the parser checked

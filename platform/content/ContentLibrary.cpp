@@ -105,15 +105,18 @@ PrefabRef ContentLibrary::PrefabFromDocument(std::string_view path, const nlohma
 PrefabRef ContentLibrary::PrefabFromAsset(const AssetHandle& handle, std::string* error) {
   if (!handle.path().ends_with(".tmj")) return PrefabFromDocument(handle.path(), handle.document(), error);
   // A map is read from the document it arrived as, so the same document gives the same tree (its
-  // prefabs come from the cache, as for scenes).
-  if (auto it = maps_.find(handle.path()); it != maps_.end() && it->second.document == handle.document())
+  // prefabs come from the cache, as for scenes). Through a loader with assetDocuments() an
+  // unchanged file arrives as the very document read before, which needs no comparing.
+  const std::shared_ptr<const nlohmann::json>& document = handle.sharedDocument();
+  if (auto it = maps_.find(handle.path());
+      it != maps_.end() && (it->second.document == document || *it->second.document == handle.document()))
     return it->second.prefab;
   TiledMap map = TiledMapReader(*this).Read(handle.path(), handle.document());
   if (!map.ok()) {
     Set(error, map.error());
     return {};
   }
-  maps_[handle.path()] = {handle.document(), map.prefab()};
+  maps_[handle.path()] = {document ? document : std::make_shared<const nlohmann::json>(), map.prefab()};
   return map.prefab();
 }
 

@@ -17,8 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/DocumentMemo.h"
 #include "platform/content/ObjectTree.h"
 #include "platform/content/PrefabRef.h"
+#include "platform/core/ContentMemo.h"
 #include "platform/core/Vector.h"
 
 namespace bv {
@@ -61,8 +63,17 @@ class ContentLibrary {
     scenes_.clear();
     maps_.clear();
     documents_.clear();
+    assetDocuments_.Clear();
+    memo_.Clear();
   }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
+  // For the asynchronous loader (AssetLoader::setMemo): the documents of the files it read, kept
+  // as long as the library so that a level map read again with the same text is not parsed again
+  // and is known for the same map at once.
+  DocumentMemo& assetDocuments() { return assetDocuments_; }
+  // What settings' readers found out about files while this library's content bound (see
+  // BindContext::memo).
+  ContentMemo& memo() { return memo_; }
 
   // The JSON of a file outside the prefabs and scenes (a catalogue that settings name), read on
   // every call and parsed again only when its text changed since the last call for that file.
@@ -111,7 +122,7 @@ class ContentLibrary {
   };
   std::map<std::string, ParsedScene, std::less<>> scenes_;
   struct ReadMap {
-    nlohmann::json document;
+    std::shared_ptr<const nlohmann::json> document;
     PrefabRef prefab;
   };
   std::map<std::string, ReadMap, std::less<>> maps_;
@@ -120,6 +131,8 @@ class ContentLibrary {
     std::shared_ptr<const nlohmann::json> document;
   };
   std::map<std::string, ParsedDocument, std::less<>> documents_;
+  DocumentMemo assetDocuments_;
+  ContentMemo memo_;
   static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles
 };

@@ -360,10 +360,12 @@ void ContentParser::ParseComponent(const nlohmann::json& j, ObjectTree::Componen
       Error(out.place + "/settings", std::string("expected an object of settings, found ") + it->type_name());
       return;
     }
-    for (auto& [name, value] : it->items())
-      if (!out.type->FindField(name))
+    for (auto& [name, value] : it->items()) {
+      if (const FieldInfo* field = out.type->FindField(name))
+        out.Set(name, *field, value);
+      else
         Error(out.place + "/settings/" + name, "unknown setting '" + name + "' of " + typeName);
-    out.settings = *it;
+    }
   }
 }
 

@@ -63,12 +63,12 @@ bool ContentSceneLoader::HasScene(std::string_view name) const {
 }
 
 bool ContentSceneLoader::Load(World& world, std::string_view name, std::string& error) {
-  if (!HasScene(name)) {
-    error = "no scene named '" + std::string(name) + "'";
+  // The world asked HasScene just before: the file is looked for again only when it cannot be read.
+  auto tree = ValidName(name) ? library_.ParseScene(ScenePath(name), &error) : nullptr;
+  if (!tree) {
+    if (!HasScene(name)) error = "no scene named '" + std::string(name) + "'";
     return false;
   }
-  auto tree = library_.ParseScene(ScenePath(name), &error);
-  if (!tree) return false;
   return library_.Build(world, *tree, nullptr, std::nullopt, nullptr, &error);
 }
 

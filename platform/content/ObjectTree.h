@@ -1,8 +1,10 @@
 #pragma once
-// The parsed form of one scene or prefab file: object descriptions with their component types
-// already looked up and their settings kept as JSON, to be bound when the tree is built. Parsed
+// The parsed form of one scene or prefab file: object descriptions with their component types and
+// setting fields already looked up and the settings' values kept as JSON, to be bound when the
+// tree is built. Parsed
 // once (prefabs are cached by ContentLibrary); building never changes it, so one tree serves any
 // number of copies.
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,15 +15,34 @@
 
 namespace bv {
 
+struct FieldInfo;
 struct TypeInfo;
 
 class ObjectTree {
  public:
+  // One setting of a component, with its field looked up once when the file is read: a tree is
+  // built many times, and a level binds thousands of settings.
+  struct Setting {
+    std::string name;
+    const FieldInfo* field = nullptr;
+    nlohmann::json value;
+  };
+
   struct ComponentDesc {
     const TypeInfo* type = nullptr;
     std::optional<bool> enabled;
-    nlohmann::json settings = nlohmann::json::object();  // setting name -> value, names checked
-    std::string place;                                   // "objects/Player/components/Mover"
+    std::vector<Setting> settings;  // by name, the order they bind in; only known names
+    std::string place;              // "objects/Player/components/Mover"
+
+    // Adds the setting, or replaces the value of the one of that name.
+    void Set(std::string name, const FieldInfo& field, nlohmann::json value) {
+      auto it = std::lower_bound(settings.begin(), settings.end(), name,
+                                 [](const Setting& s, const std::string& n) { return s.name < n; });
+      if (it != settings.end() && it->name == name)
+        it->value = std::move(value);
+      else
+        settings.insert(it, Setting{std::move(name), &field, std::move(value)});
+    }
   };
 
   // Settings written on a prefab instance for an object below its root: path follows object

@@ -341,7 +341,8 @@ void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInf
     Error(where, "unknown component '" + typeName + "'");
     return;
   }
-  if (!type->FindField(setting)) {
+  const FieldInfo* field = type->FindField(setting);
+  if (!field) {
     Error(where, "unknown setting '" + setting + "' of " + typeName);
     return;
   }
@@ -359,7 +360,7 @@ void Reader::Override(ObjectTree::ObjectDesc& d, const std::vector<const TypeInf
     it->type = type;
     it->place = place + "/components/" + typeName;
   }
-  it->settings[setting] = value;
+  it->Set(std::move(setting), *field, value);
 }
 
 void Reader::ReadObject(const Entry& e, ObjectTree::ObjectDesc& d, TiledMap::Object& s) {

@@ -28,6 +28,7 @@
 namespace bv {
 
 class Component;
+class ContentMemo;
 class SceneObject;
 class World;
 
@@ -43,6 +44,9 @@ class BindContext {
   virtual World& world() = 0;
   // Folder of the content tree, for asset paths in settings.
   virtual const std::string& contentRoot() const = 0;
+  // Where readers may keep what they found about files of contentRoot() for later loads (see
+  // ContentMemo), or null when nothing outlives this read.
+  virtual ContentMemo* memo() { return nullptr; }
 };
 
 struct FieldInfo {

@@ -20,16 +20,17 @@ bool FieldCodec<SpriteHandle>::Read(SpriteHandle& out, const nlohmann::json& j, 
     return true;
   }
   SpriteOptions options;
-  std::string path;
+  // Read in place: a level names hundreds of sprites on every load.
+  const std::string* path = nullptr;
   if (j.is_string()) {
-    path = j.get<std::string>();
+    path = &j.get_ref<const std::string&>();
   } else if (j.is_object()) {
     auto p = j.find("path");
     if (p == j.end() || !p->is_string()) {
       ctx.Error("a sprite needs a \"path\"");
       return false;
     }
-    path = p->get<std::string>();
+    path = &p->get_ref<const std::string&>();
     if (auto ppu = j.find("pixelsPerUnit"); ppu != j.end()) {
       if (!ppu->is_number() || !(ppu->get<float>() > 0)) {
         ctx.Error("a sprite's \"pixelsPerUnit\" must be a positive number");
@@ -45,13 +46,13 @@ bool FieldCodec<SpriteHandle>::Read(SpriteHandle& out, const nlohmann::json& j, 
   }
   SpriteLibrary* library = ctx.world().Service<SpriteLibrary>();
   if (!library) {
-    ctx.Error("no sprite library to load '" + path + "' with");
+    ctx.Error("no sprite library to load '" + *path + "' with");
     return false;
   }
   std::string error;
-  SpriteHandle sprite = library->Load(ctx.contentRoot(), path, options, &error);
+  SpriteHandle sprite = library->Load(ctx.contentRoot(), *path, options, &error);
   if (!sprite->valid()) {
-    ctx.Error("sprite '" + path + "': " + error);
+    ctx.Error("sprite '" + *path + "': " + error);
     return false;
   }
   out = std::move(sprite);

@@ -15,7 +15,9 @@ class FakeBindContext : public BindContext {
   void Error(const std::string& message) override { errors.push_back(message); }
   World& world() override { return world_; }
   const std::string& contentRoot() const override { return root_; }
+  ContentMemo* memo() override { return memoStore; }
   std::vector<std::string> errors;
+  ContentMemo* memoStore = nullptr;  // none: nothing is remembered between reads
 
  private:
   World& world_;

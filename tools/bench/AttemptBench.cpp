@@ -16,6 +16,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/RunReport.h"
+#include "game/flow/GameManager.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
@@ -127,6 +128,40 @@ void BM_LevelAttempt(benchmark::State& state) {
       benchmark::Counter(kAttemptSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond);
+
+// The load part of an attempt alone: the Game scene built and its level placed (the level map
+// arrives in the frame after the scene's first), on the shared caches as above. "frames" is how
+// many frames it took to have the level in place.
+void BM_GameSceneLoad(benchmark::State& state) {
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bv::Log log;
+    auto store = bv::KeyValueStore::InMemory();
+    std::string error;
+    auto runtime = StartUp(log, error, store.get());
+    if (!runtime) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.ResumeTiming();
+
+    if (!runtime->LoadFirstScene("Game", error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    for (frames = 0; frames < 10; ++frames) {
+      if (bv::GameManager::instance && bv::GameManager::instance->levelManager) break;
+      runtime->world().Frame(kFrame);
+    }
+
+    state.PauseTiming();
+    runtime.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

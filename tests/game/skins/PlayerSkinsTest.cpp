@@ -146,5 +146,35 @@ TEST_F(CatalogueErrorsTest, ABadCatalogueRefusesTheFigureNamingTheCatalogueAndTh
   }
 }
 
+// A library that builds the figure again reuses the catalogue it made, until the file's text
+// changes; a catalogue that went bad after a good one is refused as before.
+TEST_F(CatalogueErrorsTest, TheLibraryMakesTheCatalogueAgainOnlyWhenItsFileChanged) {
+  auto catalogue = [](int price) {
+    return R"({"playerOutfits": [{"_playerBodyparts": ["sprites/torso.svg"], "price": )" + std::to_string(price) +
+           R"(, "head": "sprites/head.svg"}]})";
+  };
+  Log log;
+  World world(log);
+  SpriteLibrary sprites;
+  world.Provide(&sprites);
+  ContentLibrary content(root.string());
+  world.Provide(&content);
+  auto place = [&](const std::string& text, std::string& error) -> PlayerSkinsHandle {
+    std::ofstream(root / "skins/PlayerSkins.json") << text;
+    SceneObject* figure = content.Instantiate(world, "prefabs/Figure.json", nullptr, {}, &error);
+    return figure ? figure->GetComponent<ChangeSelectionChr>()->_playerSkins : nullptr;
+  };
+  std::string error;
+  const PlayerSkinsHandle first = place(catalogue(0), error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(place(catalogue(0), error), first);
+  const PlayerSkinsHandle changed = place(catalogue(7), error);
+  ASSERT_NE(changed, nullptr) << error;
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed->playerOutfits[0].price, 7);
+  EXPECT_EQ(place(R"({"playerOutfits": []})", error), nullptr);
+  EXPECT_NE(error.find("content/skins/PlayerSkins.json: \"playerOutfits\" must list"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace bv

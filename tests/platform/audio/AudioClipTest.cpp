@@ -6,8 +6,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ContentMemo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tests/platform/content/TempContent.h"
 #include "tests/support/FakeBindContext.h"
 
 namespace {
@@ -58,6 +60,33 @@ TEST(AudioClip, ReadsContentPathsAndRejectsUnusableOnes) {
     EXPECT_EQ(ctx.errors[0].rfind(c.error, 0), 0u) << ctx.errors[0];
     EXPECT_EQ(source->clip().path(), "audio/coin.wav");  // a refused value leaves the setting alone
   }
+}
+
+// With a memo (the content library's), a clip that passed its check is taken as it was on later
+// reads, even if its file has gone since (the device then fails to play it); a clip that failed is
+// checked again, so it is found once its file is there. Clearing the memo checks afresh.
+TEST(AudioClip, AClipThatPassedItsCheckIsRememberedAndOneThatFailedIsCheckedAgain) {
+  bv::test::TempContent files;
+  bv::Log log;
+  bv::World world(log);
+  auto* source = world.CreateObject("speaker")->AddComponent<bv::AudioSource>();
+  const bv::FieldInfo* field = bv::AudioSource::StaticType().FindField("clip");
+  ASSERT_NE(field, nullptr);
+  bv::ContentMemo memo;
+  auto read = [&](const char* path) {
+    FakeBind ctx(world, files.root());
+    ctx.memoStore = &memo;
+    return field->read(*source, path, ctx) ? std::string() : ctx.errors.at(0);
+  };
+  const std::string missing = "audio clip 'audio/late.wav' not found in " + files.root();
+  EXPECT_EQ(read("audio/late.wav"), missing);
+  files.Write("audio/late.wav", "RIFF");
+  EXPECT_EQ(read("audio/late.wav"), "");
+  EXPECT_EQ(source->clip().file(), files.root() + "/audio/late.wav");
+  files.Remove("audio/late.wav");
+  EXPECT_EQ(read("audio/late.wav"), "");
+  memo.Clear();
+  EXPECT_EQ(read("audio/late.wav"), missing);
 }
 
 }  // namespace

@@ -124,56 +124,66 @@ TEST_F(AssetLoaderTest, MissingOrMalformedFilesFailWithAMessage) {
     EXPECT_NE(errors[i].find(cases[i].expected), std::string::npos) << cases[i].path << " gave: " << errors[i];
 }
 
-// A level is either kind of asset: the library reads a Tiled map where the path says ".tmj".
+// A level is either kind of asset: the library reads a Tiled map where the path says ".tmj". Read
+// again, an unchanged map is the same tree; with the library's memo the loader hands the very
+// document read before, unparsed, and a changed file is still parsed and read anew.
 TEST_F(AssetLoaderTest, LevelMapsLoadThroughTheSameCallAsPrefabsAndTheirErrorsFailTheLoad) {
-  auto map = [](const char* objectClass) {
+  auto map = [](const char* objectClass, int x = 64) {
     return R"({"width": 10, "height": 5, "tilewidth": 32, "tileheight": 32, "orientation": "orthogonal",
         "layers": [{"name": "Objects", "type": "objectgroup", "objects": [{"id": 3, "type": ")" +
-           std::string(objectClass) + R"(", "point": true, "x": 64, "y": 32}]}]})";
+           std::string(objectClass) + R"(", "point": true, "x": )" + std::to_string(x) + R"(, "y": 32}]}]})";
   };
   files.Write("prefabs/Probe.json",
               R"({"name": "Probe", "components": [{"type": "ContentProbe", "settings": {"count": 2}}]})");
-  files.Write("levels/good.tmj", map("Probe"));
   files.Write("levels/bad.tmj", map("Nope"));
-  AssetLoader loader(files.root());
-  loader.setWaitForCompletion(true);
-  ContentLibrary library(files.root());
-  World world(log);
-  world.AddSystem(&loader);
+  for (bool memo : {false, true}) {
+    SCOPED_TRACE(memo ? "with the library's memo" : "without a memo");
+    files.Write("levels/good.tmj", map("Probe"));
+    AssetLoader loader(files.root());
+    loader.setWaitForCompletion(true);
+    ContentLibrary library(files.root());
+    if (memo) loader.setMemo(&library.assetDocuments());
+    World world(log);
+    world.AddSystem(&loader);
 
-  SceneObject* placed = nullptr;
-  std::shared_ptr<const ObjectTree> placedTree;
-  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle& h, const PrefabRef& prefab) {
-    ASSERT_TRUE(h.succeeded()) << h.error();
-    placed = library.Instantiate(world, prefab);
-    placedTree = prefab.tree();
-  });
-  auto bad = library.LoadPrefabAsync(loader, "levels/bad.tmj",
-                                     [](AssetHandle&, const PrefabRef& prefab) { EXPECT_FALSE(prefab); });
-  world.Frame(1.0 / 60);
-  ASSERT_NE(placed, nullptr);
-  EXPECT_EQ(placed->name(), "good");
-  ASSERT_EQ(placed->children().size(), 1u);
-  ASSERT_NE(placed->children()[0]->GetComponent<ContentProbe>(), nullptr);
-  EXPECT_EQ(placed->children()[0]->GetComponent<ContentProbe>()->count, 2);
-  EXPECT_EQ(bad->status(), AssetStatus::Failed);
-  EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
+    SceneObject* placed = nullptr;
+    std::shared_ptr<const ObjectTree> placedTree;
+    auto first = library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle& h, const PrefabRef& prefab) {
+      ASSERT_TRUE(h.succeeded()) << h.error();
+      placed = library.Instantiate(world, prefab);
+      placedTree = prefab.tree();
+    });
+    auto bad = library.LoadPrefabAsync(loader, "levels/bad.tmj",
+                                       [](AssetHandle&, const PrefabRef& prefab) { EXPECT_FALSE(prefab); });
+    world.Frame(1.0 / 60);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->name(), "good");
+    ASSERT_EQ(placed->children().size(), 1u);
+    ASSERT_NE(placed->children()[0]->GetComponent<ContentProbe>(), nullptr);
+    EXPECT_EQ(placed->children()[0]->GetComponent<ContentProbe>()->count, 2);
+    EXPECT_EQ(bad->status(), AssetStatus::Failed);
+    EXPECT_EQ(bad->error(), "content/levels/bad.tmj: object 3: class 'Nope': missing prefab file 'prefabs/Nope.json'");
 
-  // Loaded again, the same map is the same tree; a changed one is read anew.
-  PrefabRef again, changed;
-  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { again = p; });
-  world.Frame(1.0 / 60);
-  files.Write("levels/good.tmj", map("Probe").replace(map("Probe").find("\"x\": 64"), 7, "\"x\": 96"));
-  library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { changed = p; });
-  world.Frame(1.0 / 60);
-  ASSERT_TRUE(again);
-  ASSERT_TRUE(changed);
-  EXPECT_EQ(again.tree(), placedTree);
-  EXPECT_NE(changed.tree(), placedTree);
-  SceneObject* moved = library.Instantiate(world, changed);
-  ASSERT_NE(moved, nullptr);
-  EXPECT_FLOAT_EQ(moved->children()[0]->transform().position().x - placed->children()[0]->transform().position().x,
-                  1.f);
+    PrefabRef again, changed;
+    auto second =
+        library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { again = p; });
+    world.Frame(1.0 / 60);
+    files.Write("levels/good.tmj", map("Probe", 96));
+    auto third =
+        library.LoadPrefabAsync(loader, "levels/good.tmj", [&](AssetHandle&, const PrefabRef& p) { changed = p; });
+    world.Frame(1.0 / 60);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(again.tree(), placedTree);
+    EXPECT_NE(changed.tree(), placedTree);
+    EXPECT_EQ(second->sharedDocument() == first->sharedDocument(), memo);
+    EXPECT_NE(third->sharedDocument(), first->sharedDocument());
+    EXPECT_EQ(third->document()["layers"][0]["objects"][0]["x"], 96);
+    SceneObject* moved = library.Instantiate(world, changed);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_FLOAT_EQ(moved->children()[0]->transform().position().x - placed->children()[0]->transform().position().x,
+                    1.f);
+  }
 }
 
 TEST_F(AssetLoaderTest, WorldAndLoaderCanGoWhileALoadIsInFlight) {
