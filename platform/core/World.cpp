@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@ constexpr uint8_t kHookOfList[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpda
 
 World::World(Log& log, uint64_t seed) : log_(log), random_(seed), scheduler_(time_, log) {
   components_.reserve(1024);
+  merged_.reserve(1024);
   for (auto& list : hookLists_) list.reserve(1024);
   pending_.reserve(256);
   destroyQueue_.reserve(64);
@@ -300,13 +302,17 @@ bool World::LoadSceneNow(std::string_view name, std::string* error) {
 
 void World::MergePending() {
   if (pending_.empty()) return;
-  for (Component* c : pending_) {
-    if (c->destroyed_) continue;
-    auto key = [](const Component* x) { return std::pair(x->type().executionOrder, x->serial_); };
-    auto pos = std::upper_bound(components_.begin(), components_.end(), c,
-                                [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    components_.insert(pos, c);
-  }
+  // One sort and one merge, not an insertion per component: a scene load brings hundreds. The
+  // keys are unique (serials are), so the order is the same as inserting them one by one.
+  auto before = [](const Component* a, const Component* b) {
+    return std::pair(a->type().executionOrder, a->serial_) < std::pair(b->type().executionOrder, b->serial_);
+  };
+  std::erase_if(pending_, [](const Component* c) { return c->destroyed_; });
+  std::sort(pending_.begin(), pending_.end(), before);
+  merged_.clear();
+  std::merge(components_.begin(), components_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged_),
+             before);
+  components_.swap(merged_);  // the buffers trade places, so neither is given up
   pending_.clear();
   RebuildHookLists();
 }
