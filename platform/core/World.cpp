@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -17,7 +16,6 @@ constexpr uint8_t kHookOfList[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpda
 
 World::World(Log& log, uint64_t seed) : log_(log), random_(seed), scheduler_(time_, log) {
   components_.reserve(1024);
-  merged_.reserve(1024);
   for (auto& list : hookLists_) list.reserve(1024);
   pending_.reserve(256);
   destroyQueue_.reserve(64);
@@ -54,6 +52,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 void World::OnComponentAdded(Component& c) {
   c.serial_ = nextSerial_++;
   const TypeInfo& type = c.type();
+  c.order_ = type.executionOrder;
   c.hooks_ = type.cppType && typeid(c) == *type.cppType ? type.hooks : kAllHooks;
   pending_.push_back(&c);
   if (batchDepth_ > 0) {
@@ -302,17 +301,23 @@ bool World::LoadSceneNow(std::string_view name, std::string* error) {
 
 void World::MergePending() {
   if (pending_.empty()) return;
-  // One sort and one merge, not an insertion per component: a scene load brings hundreds. The
-  // keys are unique (serials are), so the order is the same as inserting them one by one.
+  // The keys are unique (serials are), so placing the new components in one pass from the back
+  // gives the same order as inserting them one at a time, with every old entry moved at most once
+  // (a scene load brings hundreds) and only a binary search of keys per new one.
   auto before = [](const Component* a, const Component* b) {
-    return std::pair(a->type().executionOrder, a->serial_) < std::pair(b->type().executionOrder, b->serial_);
+    return std::pair(a->order_, a->serial_) < std::pair(b->order_, b->serial_);
   };
   std::erase_if(pending_, [](const Component* c) { return c->destroyed_; });
   std::sort(pending_.begin(), pending_.end(), before);
-  merged_.clear();
-  std::merge(components_.begin(), components_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged_),
-             before);
-  components_.swap(merged_);  // the buffers trade places, so neither is given up
+  auto end = components_.end() - components_.begin();  // of the entries not yet moved
+  components_.resize(components_.size() + pending_.size());
+  for (size_t j = pending_.size(); j-- > 0;) {
+    const auto at = std::upper_bound(components_.begin(), components_.begin() + end, pending_[j], before);
+    const auto shift = static_cast<std::ptrdiff_t>(j + 1);
+    std::move_backward(at, components_.begin() + end, components_.begin() + end + shift);
+    *(at + shift - 1) = pending_[j];
+    end = at - components_.begin();
+  }
   pending_.clear();
   RebuildHookLists();
 }

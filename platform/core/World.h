@@ -186,7 +186,6 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // sorted by (order, creation)
   std::vector<Component*> pending_;     // made since the last merge
-  std::vector<Component*> merged_;      // MergePending's, traded with components_
   // The components_ whose class overrides Update, LateUpdate, FixedUpdate (kHookList*), same order.
   std::vector<Component*> hookLists_[3];
   std::vector<Component*> batch_;  // awaiting the batch commit
