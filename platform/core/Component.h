@@ -73,6 +73,7 @@ class Component : public Living {
   friend class SceneObject;
   SceneObject* object_ = nullptr;
   uint64_t serial_ = 0;
+  int order_ = 0;  // the type's execution order, kept here so sorting reads no type
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;

@@ -52,6 +52,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 void World::OnComponentAdded(Component& c) {
   c.serial_ = nextSerial_++;
   const TypeInfo& type = c.type();
+  c.order_ = type.executionOrder;
   c.hooks_ = type.cppType && typeid(c) == *type.cppType ? type.hooks : kAllHooks;
   pending_.push_back(&c);
   if (batchDepth_ > 0) {
@@ -300,12 +301,22 @@ bool World::LoadSceneNow(std::string_view name, std::string* error) {
 
 void World::MergePending() {
   if (pending_.empty()) return;
-  for (Component* c : pending_) {
-    if (c->destroyed_) continue;
-    auto key = [](const Component* x) { return std::pair(x->type().executionOrder, x->serial_); };
-    auto pos = std::upper_bound(components_.begin(), components_.end(), c,
-                                [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    components_.insert(pos, c);
+  // The keys are unique (serials are), so placing the new components in one pass from the back
+  // gives the same order as inserting them one at a time, with every old entry moved at most once
+  // (a scene load brings hundreds) and only a binary search of keys per new one.
+  auto before = [](const Component* a, const Component* b) {
+    return std::pair(a->order_, a->serial_) < std::pair(b->order_, b->serial_);
+  };
+  std::erase_if(pending_, [](const Component* c) { return c->destroyed_; });
+  std::sort(pending_.begin(), pending_.end(), before);
+  auto end = components_.end() - components_.begin();  // of the entries not yet moved
+  components_.resize(components_.size() + pending_.size());
+  for (size_t j = pending_.size(); j-- > 0;) {
+    const auto at = std::upper_bound(components_.begin(), components_.begin() + end, pending_[j], before);
+    const auto shift = static_cast<std::ptrdiff_t>(j + 1);
+    std::move_backward(at, components_.begin() + end, components_.begin() + end + shift);
+    *(at + shift - 1) = pending_[j];
+    end = at - components_.begin();
   }
   pending_.clear();
   RebuildHookLists();

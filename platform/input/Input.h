@@ -76,6 +76,8 @@ class Input final : public WorldSystem {
   bool GetKey(Key key) const { return Valid(key) && held_[Index(key)]; }
   bool GetKeyDown(Key key) const { return Valid(key) && down_[Index(key)]; }
   bool GetKeyUp(Key key) const { return Valid(key) && up_[Index(key)]; }
+  // Whether any key went down this frame: most frames none did, and a reader of many keys may stop here.
+  bool AnyKeyDown() const { return down_.any(); }
   float GetGamepadAxis(GamepadAxis axis) const;
 
   // The keys behind the virtual controls. Set between frames (a held key that leaves a control

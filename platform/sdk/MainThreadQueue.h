@@ -7,6 +7,7 @@
 //   object may go before the next frame without Clear()ing the queue first.
 // - A callback that posts again runs in the next drain, not in this one, so a chain of posts can
 //   never starve the frame.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,9 @@ class MainThreadQueue {
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
+  // Whether pending_ holds anything, written under the lock: RunPending reads it without the lock
+  // first, since most frames nothing was posted.
+  std::atomic<bool> posted_{false};
   std::vector<std::function<void()>> running_;  // swapped with pending_: no allocation per frame
 };
 

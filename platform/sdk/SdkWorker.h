@@ -13,6 +13,7 @@
 //   current horizon, runs in the same AdvanceTo.
 // - The destructor stops the thread; work still waiting is dropped, never run. Whatever the work
 //   points at must outlive the worker (declare the worker after it).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,13 +41,18 @@ class SdkWorker {
  private:
   void Loop();
   bool DueLocked() const;
+  void NoteEarliestLocked();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::map<std::pair<double, uint64_t>, std::function<void()>> work_;
   uint64_t sequence_ = 0;
-  double horizon_ = -1;
+  // Atomic so that AdvanceTo can tell "nothing due" without the lock, as it can on most frames.
+  // earliestDue_ mirrors work_'s first due time (infinity when empty) and is written under the
+  // lock; horizon_ is written by the main thread alone and never moves back.
+  std::atomic<double> earliestDue_;
+  std::atomic<double> horizon_{-1};
   bool running_ = false;
   bool pumping_ = false;  // the main thread waits in AdvanceTo
   bool stop_ = false;

@@ -147,10 +147,11 @@ void UiFocus::OnInput(World& world) {
   Vector2 lean{Lean(input->GetGamepadAxis(GamepadAxis::LeftX), stick_.x),
                Lean(input->GetGamepadAxis(GamepadAxis::LeftY), stick_.y)};
   Vector2 move;  // screen directions, y down
-  if (AnyDown(*input, InputAction::Left) || (lean.x < 0 && stick_.x >= 0)) move = {-1, 0};
-  if (AnyDown(*input, InputAction::Right) || (lean.x > 0 && stick_.x <= 0)) move = {1, 0};
-  if (AnyDown(*input, InputAction::Up) || (lean.y > 0 && stick_.y <= 0)) move = {0, -1};
-  if (AnyDown(*input, InputAction::Down) || (lean.y < 0 && stick_.y >= 0)) move = {0, 1};
+  const bool keyDown = input->AnyKeyDown();
+  if ((keyDown && AnyDown(*input, InputAction::Left)) || (lean.x < 0 && stick_.x >= 0)) move = {-1, 0};
+  if ((keyDown && AnyDown(*input, InputAction::Right)) || (lean.x > 0 && stick_.x <= 0)) move = {1, 0};
+  if ((keyDown && AnyDown(*input, InputAction::Up)) || (lean.y > 0 && stick_.y <= 0)) move = {0, -1};
+  if ((keyDown && AnyDown(*input, InputAction::Down)) || (lean.y < 0 && stick_.y >= 0)) move = {0, 1};
   stick_ = lean;
   const bool navigate = move.x != 0 || move.y != 0;
   // Names looked up once (the numbers are the same for every Input).

@@ -1,5 +1,7 @@
 #include "platform/sdk/card/AdBannerSystem.h"
 
+#include <algorithm>
+
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -100,11 +102,12 @@ SceneObject* AdBannerSystem::MarkObject(World& world, int index) {
 }
 
 void AdBannerSystem::OnInput(World& world) {
-  wanted_.clear();
   // The SDKs are asked again only when they changed since the last frame (or were swapped).
   auto* network = world.Service<SimulatedAdNetworkSdk>();
   auto* mediation = world.Service<SimulatedMediationSdk>();
+  bool asked = false;
   if (network != asked_.network || (network && network->changes() != asked_.networkChanges)) {
+    asked = true;
     asked_.network = network;
     banners_.clear();
     if (network) {
@@ -113,6 +116,7 @@ void AdBannerSystem::OnInput(World& world) {
     }
   }
   if (mediation != asked_.mediation || (mediation && mediation->changes() != asked_.mediationChanges)) {
+    asked = true;
     asked_.mediation = mediation;
     mrecs_.clear();
     if (mediation) {
@@ -120,15 +124,29 @@ void AdBannerSystem::OnInput(World& world) {
       mediation->VisibleMrecs(mrecs_);
     }
   }
-  for (const auto& b : banners_)
-    wanted_.push_back({Place(b.anchor), static_cast<float>(b.size.width), static_cast<float>(b.size.height),
-                       b.size.height >= 200 ? "TEST MREC" : "TEST BANNER"});
-  for (ScreenPosition p : mrecs_) wanted_.push_back({Place(p), 300, 250, "TEST MREC"});
+  if (asked) {
+    wanted_.clear();
+    for (const auto& b : banners_)
+      wanted_.push_back({Place(b.anchor), static_cast<float>(b.size.width), static_cast<float>(b.size.height),
+                         b.size.height >= 200 ? "TEST MREC" : "TEST BANNER"});
+    for (ScreenPosition p : mrecs_) wanted_.push_back({Place(p), 300, 250, "TEST MREC"});
+    marked_ = false;
+  }
   if (wanted_.empty() && visible_ == 0) return;  // the common case: nothing to mark, nothing made
+  // The marks are this system's alone: once they show the SDKs' answers they stay right until an
+  // answer changes or a mark is destroyed, so a banner that stays up costs no work per frame.
   const int count = std::min(static_cast<int>(wanted_.size()), kMaxMarks);
+  if (marked_ && count <= static_cast<int>(marks_.size()) &&
+      std::all_of(marks_.begin(), marks_.begin() + count,
+                  [](const Ref<SceneObject>& m) { return static_cast<bool>(m); }))
+    return;
+  marked_ = true;
   for (int i = 0; i < count; ++i) {
     SceneObject* mark = MarkObject(world, i);
-    if (!mark) break;
+    if (!mark) {
+      marked_ = false;  // tried again next frame
+      break;
+    }
     const Mark& m = wanted_[i];
     if (auto* rect = mark->GetComponent<UiRect>()) {
       rect->anchorMin = rect->anchorMax = rect->pivot = {m.placement.anchorX, m.placement.anchorY};

@@ -54,6 +54,7 @@ class AdBannerSystem final : public WorldSystem {
   Ref<SceneObject> root_;
   std::vector<Ref<SceneObject>> marks_;
   int visible_ = 0;
+  bool marked_ = false;  // the marks show wanted_ (every one made and set)
   bool failed_ = false;
 };
 

@@ -59,6 +59,13 @@ TEST_F(AdBannerTest, VisibleBannersAndMrecsAreMarkedAtTheirAnchorsClearOfTheOnSc
   }
   EXPECT_EQ(marks, 4);
 
+  // The SDKs' answers are unchanged, yet a mark destroyed under them is made again.
+  world().DestroyImmediate(root->children().front());
+  Frames(1);
+  int shown = 0;
+  for (SceneObject* mark : root->children()) shown += mark->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(shown, 4);
+
   for (AdHandle h : handles) network.HideBanner(h);
   mediation.HideMrec("mrec");
   Frames(1);
