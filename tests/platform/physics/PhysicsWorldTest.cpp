@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/SceneLoader.h"
@@ -610,6 +612,25 @@ TEST(PhysicsLifetime, SceneUnloadLeavesNoBodies) {
   EXPECT_EQ(physics.bodyCount(), 1);
   EXPECT_EQ(physics.OverlapPoint({0, 0}), keep->GetComponent<Collider>());
   world.RemoveSystem(&physics);
+}
+
+// Box2D's profiling timer is replaced by one that reads no clock (backend/Box2DStepTimer.cpp). If a
+// Box2D build calls its own timer past ours, the step's clock reads come back, and so would this
+// profile's figures.
+TEST(Box2DStepTimer, StepsReadNoClock) {
+  b2Timer timer;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(timer.GetMilliseconds(), 0.f);
+
+  b2World b2(b2Vec2(0, -10));
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  b2.CreateBody(&def)->CreateFixture(&box, 1.f);
+  for (int i = 0; i < 10; ++i) b2.Step(1.f / 60, 8, 3);
+  EXPECT_EQ(b2.GetProfile().step, 0.f);
+  EXPECT_EQ(b2.GetProfile().solve, 0.f);
 }
 
 }  // namespace
