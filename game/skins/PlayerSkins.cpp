@@ -129,11 +129,12 @@ PlayerSkinsHandle PlayerSkins::Load(const std::string& path, BindContext& ctx) {
     // load, and each outfit is a dozen sprites.
     struct Made {
       std::shared_ptr<const nlohmann::json> document;
-      const SpriteLibrary* sprites;
+      uint64_t sprites;  // SpriteLibrary::id(), 0 for none
       PlayerSkinsHandle skins;
     };
     ContentMemo* memo = ctx.memo();
-    const SpriteLibrary* sprites = ctx.world().Service<SpriteLibrary>();
+    const SpriteLibrary* spriteLibrary = ctx.world().Service<SpriteLibrary>();
+    const uint64_t sprites = spriteLibrary ? spriteLibrary->id() : 0;
     if (auto made = memo ? memo->Find<Made>(full) : nullptr;
         made && made->document == parsed && made->sprites == sprites)
       return made->skins;

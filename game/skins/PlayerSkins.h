@@ -8,8 +8,9 @@
 // The file format is in content/skins/README.md. A missing or malformed file, or one whose
 // outfits are not complete sets, is a content error naming the file and the place in it.
 //
-// Each setting that names the file reads it again (it is small; sprites come from the shared
-// sprite library), so a copy lives as long as the components that hold it.
+// The world's content library parses the file once and keeps the catalogue made from it (with the
+// world's sprite library), so every setting and every load that names the file shares one copy
+// until the library's cache is cleared or the file's text changes.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -99,21 +99,13 @@ void Animator::WarnOnce(int key, const std::string& message) const {
 
 int Animator::Parameter(int id, std::string_view name, AnimatorParameterType type, bool triggerReads) const {
   Sync();
-  // The game sets the same few parameters every frame: the answer for those comes first, the
-  // warnings after.
-  if (active_) {
-    const int index = active_->FindParameter(id);
-    if (index >= 0) {
-      const AnimatorParameterType t = active_->parameters()[static_cast<size_t>(index)].type;
-      if (t == type || (triggerReads && t == AnimatorParameterType::Trigger)) return index;
-    }
-  }
+  // The warnings' texts are made only for a miss: the game sets the same few parameters every frame.
   auto label = [&] { return name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'"; };
   if (!active_) {
     WarnOnce(id, "no controller, so no parameter " + label());
     return -1;
   }
-  int index = active_->FindParameter(id);
+  const int index = active_->FindParameter(id);
   if (index < 0) {
     WarnOnce(id, std::string("no ") + ParameterTypeName(type) + " parameter " + label() + " in " + active_->source());
     return -1;

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteLibrary.h"
 
+#include <atomic>
 #include <bit>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,11 @@
 #include "platform/render/backend/SpriteImage.h"
 
 namespace bv {
+
+uint64_t SpriteLibrary::NextId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1);
+}
 
 size_t SpriteLibrary::RequestHash::operator()(const Request& r) const {
   size_t h = std::hash<std::string_view>()(r.path);

@@ -5,6 +5,7 @@
 // immutable assets (and their raster caches), so one library may serve several worlds; loading is
 // safe from a worker thread.
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,7 +25,13 @@ class SpriteLibrary {
   // The same for a file named directly (tools, tests).
   SpriteHandle LoadFile(const std::string& file, const SpriteOptions& options = {}, std::string* error = nullptr);
 
+  // Never the same for two libraries of one process, so a cache can tell which library its sprites
+  // came from without keeping an address that a later library may be given.
+  uint64_t id() const { return id_; }
+
  private:
+  static uint64_t NextId();
+  const uint64_t id_ = NextId();
   SpriteHandle LoadAs(std::string_view name, const std::string& file, const SpriteOptions& options, std::string* error);
 
   // Load()'s requests as they were asked, so asking again (an animation swapping frames) finds

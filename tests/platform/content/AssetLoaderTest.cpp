@@ -139,9 +139,9 @@ TEST_F(AssetLoaderTest, LevelMapsLoadThroughTheSameCallAsPrefabsAndTheirErrorsFa
   for (bool memo : {false, true}) {
     SCOPED_TRACE(memo ? "with the library's memo" : "without a memo");
     files.Write("levels/good.tmj", map("Probe"));
+    ContentLibrary library(files.root());  // outlives the loader that reads into its memo
     AssetLoader loader(files.root());
     loader.setWaitForCompletion(true);
-    ContentLibrary library(files.root());
     if (memo) loader.setMemo(&library.assetDocuments());
     World world(log);
     world.AddSystem(&loader);
