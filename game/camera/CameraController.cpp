@@ -1,7 +1,6 @@
 #include "game/camera/CameraController.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -152,16 +151,11 @@ float CameraController::LowestViewCentre(Vector3 playerPos, float size) const {
   return lowest - kMargin + size;
 }
 
-namespace {
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-}  // namespace
-
 std::optional<float> CameraController::Probe::Ask(const PhysicsWorld& physics, Vector2 from, float length,
                                                   LayerMask mask) {
   // Only a repeated question looks the stamp up: a running character asks a new one every frame,
   // and its first repeat is cast once more, now with the stamp to keep.
-  const bool repeated =
-      &physics == physics_ && Same(from.x, from_.x) && Same(from.y, from_.y) && Same(length, length_) && mask == mask_;
+  const bool repeated = &physics == physics_ && BitEqual(from, from_) && BitEqual(length, length_) && mask == mask_;
   const uint64_t stamp = repeated ? physics.QueryStamp(mask) : 0;
   if (stamp != 0 && stamp == stamp_) return hitY_;
   const RaycastHit hit = physics.Raycast(from, {0, -1}, length, mask);

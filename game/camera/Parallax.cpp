@@ -1,6 +1,5 @@
 #include "game/camera/Parallax.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "platform/core/World.h"
@@ -32,14 +31,6 @@ void Parallax::Start() {
   }
 }
 
-namespace {
-bool Same(Vector3 a, Vector3 b) {
-  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-}  // namespace
-
 void Parallax::FixedUpdate() {
   const Camera* camera = cam.get();
   if (!camera) return;
@@ -60,7 +51,7 @@ void Parallax::FixedUpdate() {
   Vector3 p = *seen_.position;
   if (alongX) p.x = FollowAxis(c.x, parallaxEffectX, length, startPosition.x);
   if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
-  if (seen_.written && Same(p, *seen_.written)) return;
+  if (seen_.written && BitEqual(p, *seen_.written)) return;
   transform().setPosition(p);
   seen_.Keep(transform());
   seen_.written = p;

@@ -1,6 +1,8 @@
 #pragma once
 // Points and vectors in world units. Plain aggregates so they copy freely and bind from content.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace bv {
 
@@ -70,5 +72,13 @@ struct Vector3 {
 
 inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+
+// The same bits: what a cache may key on when a reused answer must be exactly the one it replaces
+// (unlike ==, -0 is not +0 and NaN is itself).
+inline constexpr bool BitEqual(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline constexpr bool BitEqual(Vector2 a, Vector2 b) { return BitEqual(a.x, b.x) && BitEqual(a.y, b.y); }
+inline constexpr bool BitEqual(Vector3 a, Vector3 b) {
+  return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z);
+}
 
 }  // namespace bv

@@ -65,8 +65,9 @@ class PhysicsWorld final : public WorldSystem, public Living {
 
   // A stamp of the world as the queries for colliders of the mask's layers see it: while two
   // calls return the same stamp other than 0, every such query gives the same answer, so a caller
-  // may keep an answer for the same question. 0 when that cannot be vouched for (a collider of the
-  // mask on a body that may move, or a change not yet taken in by the step).
+  // may keep an answer for the same question. 0 when that cannot be vouched for: a collider of the
+  // mask on a body the steps still visit (every Rigidbody2D's, and colliders not yet asleep), or a
+  // change not yet taken in by the step.
   uint64_t QueryStamp(LayerMask mask) const;
 
   // Pushes moved transforms of static and dynamic bodies to the physics world now, for queries that
