@@ -100,13 +100,7 @@ void Animator::WarnOnce(int key, const std::string& message) const {
 int Animator::Parameter(int id, std::string_view name, AnimatorParameterType type, bool triggerReads) const {
   Sync();
   // The warnings' texts are made only for a miss: the game sets the same few parameters every frame.
-  auto label = [&] {
-    if (name.empty()) return "with id " + std::to_string(id);
-    // Appended, not "'" + name + "'": GCC 12 at -O3 reads that chain as an overlapping copy.
-    std::string quoted(1, '\'');
-    quoted.append(name).push_back('\'');
-    return quoted;
-  };
+  auto label = [&] { return name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'"; };
   if (!active_) {
     WarnOnce(id, "no controller, so no parameter " + label());
     return -1;
