@@ -64,13 +64,13 @@ void AssetLoader::Run() {
 void AssetLoader::ReadAndParse(Job& job) {
   std::string text;
   if (job.fullPath.empty() || !reader_(job.fullPath, text, job.error)) return;
-  if (job.memo && (job.document = job.memo->Find(job.fullPath, text))) {
-    job.ok = true;
+  if (job.memo) {
+    job.document = job.memo->Parse(job.fullPath, std::move(text), job.error);
+    job.ok = job.document != nullptr;
     return;
   }
   auto document = std::make_shared<nlohmann::json>();
   if (!JsonFile::Parse(text, *document, job.error)) return;
-  if (job.memo) job.memo->Keep(job.fullPath, std::move(text), document);
   job.document = std::move(document);
   job.ok = true;
 }

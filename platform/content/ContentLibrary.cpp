@@ -170,12 +170,7 @@ std::shared_ptr<const ObjectTree> ContentLibrary::ParseScene(std::string_view pa
 std::shared_ptr<const nlohmann::json> ContentLibrary::Document(const std::string& fullPath, std::string& error) {
   std::string text;
   if (!JsonFile::ReadText(fullPath, text, error)) return nullptr;
-  if (auto it = documents_.find(fullPath); it != documents_.end() && it->second.text == text)
-    return it->second.document;
-  auto document = std::make_shared<nlohmann::json>();
-  if (!JsonFile::Parse(text, *document, error)) return nullptr;
-  documents_[fullPath] = {std::move(text), document};
-  return document;
+  return documents_.Parse(fullPath, std::move(text), error);
 }
 
 bool ContentLibrary::Build(World& world, const ObjectTree& tree, SceneObject* parent,

@@ -62,15 +62,14 @@ class ContentLibrary {
     failed_.clear();
     scenes_.clear();
     maps_.clear();
-    documents_.clear();
-    assetDocuments_.Clear();
+    documents_.Clear();
     memo_.Clear();
   }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
   // For the asynchronous loader (AssetLoader::setMemo): the documents of the files it read, kept
   // as long as the library so that a level map read again with the same text is not parsed again
   // and is known for the same map at once.
-  DocumentMemo& assetDocuments() { return assetDocuments_; }
+  DocumentMemo& assetDocuments() { return documents_; }
   // What settings' readers found out about files while this library's content bound (see
   // BindContext::memo).
   ContentMemo& memo() { return memo_; }
@@ -126,12 +125,7 @@ class ContentLibrary {
     PrefabRef prefab;
   };
   std::map<std::string, ReadMap, std::less<>> maps_;
-  struct ParsedDocument {
-    std::string text;
-    std::shared_ptr<const nlohmann::json> document;
-  };
-  std::map<std::string, ParsedDocument, std::less<>> documents_;
-  DocumentMemo assetDocuments_;
+  DocumentMemo documents_;  // Document()'s and the asynchronous loader's
   ContentMemo memo_;
   static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles

@@ -1,16 +1,20 @@
 #include "platform/content/DocumentMemo.h"
 
+#include "platform/content/JsonFile.h"
+
 namespace bv {
 
-DocumentMemo::Document DocumentMemo::Find(const std::string& file, const std::string& text) const {
+DocumentMemo::Document DocumentMemo::Parse(const std::string& file, std::string text, std::string& error) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(file); it != entries_.end() && it->second.text == text) return it->second.document;
+  }
+  // Parsed outside the lock: the main thread may ask for another file meanwhile.
+  auto document = std::make_shared<nlohmann::json>();
+  if (!JsonFile::Parse(text, *document, error)) return nullptr;
   std::lock_guard lock(mutex_);
-  auto it = entries_.find(file);
-  return it != entries_.end() && it->second.text == text ? it->second.document : nullptr;
-}
-
-void DocumentMemo::Keep(const std::string& file, std::string text, Document document) {
-  std::lock_guard lock(mutex_);
-  entries_[file] = {std::move(text), std::move(document)};
+  entries_[file] = {std::move(text), document};
+  return document;
 }
 
 void DocumentMemo::Clear() {

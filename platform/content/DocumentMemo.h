@@ -17,9 +17,9 @@ class DocumentMemo {
  public:
   using Document = std::shared_ptr<const nlohmann::json>;
 
-  // The document last kept for file when it was parsed from exactly this text, else null.
-  Document Find(const std::string& file, const std::string& text) const;
-  void Keep(const std::string& file, std::string text, Document document);
+  // The document last kept for file when it was parsed from exactly this text; else text parsed
+  // and kept for file. Null when it does not parse, with *error saying why.
+  Document Parse(const std::string& file, std::string text, std::string& error);
   void Clear();
 
  private:
