@@ -1,6 +1,9 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/AnimationContentReader.h"
@@ -91,6 +94,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(const nlohmann::json& 
         else
           curve.values.push_back(reader.Number(kj[1], here));
       }
+      // The interpolation a + (b - a) * u gives back a itself when b == a, except for a = -0,
+      // which comes out +0 between keys; so only curves of one value other than -0 are constant.
+      curve.constant = !curve.values.empty() && !(curve.values[0] == 0 && std::signbit(curve.values[0])) &&
+                       std::all_of(curve.values.begin(), curve.values.end(), [&](float v) {
+                         return std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(curve.values[0]);
+                       });
       clip->curves_.push_back(std::move(curve));
     }
   }

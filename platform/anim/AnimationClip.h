@@ -27,6 +27,7 @@ class AnimationClip {
   struct Curve {
     AnimationChannel channel;
     bool step = false;                 // hold each key's value until the next key
+    bool constant = false;             // every key holds the same value: Sample skips the search
     std::vector<float> times;          // ascending
     std::vector<float> values;         // numeric properties
     std::vector<std::string> sprites;  // the sprite property (always stepped)
@@ -88,6 +89,7 @@ inline size_t AnimationClip::Curve::KeyAt(float t) const {
 
 inline float AnimationClip::Curve::Sample(float t) const {
   if (values.empty()) return 0;
+  if (constant) return values[0];
   size_t i = KeyAt(t);
   if (step || i + 1 >= times.size() || t <= times[i]) return values[i];
   float span = times[i + 1] - times[i];

@@ -1,7 +1,9 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationEvents.h"
@@ -80,6 +82,7 @@ void Animator::Bind() {
   const size_t n = binding_.size();
   for (auto* buffer : {&pose_, &to_, &from_, &snapshot_}) buffer->assign(n, PoseValue{});
   binding_.SetRest(pose_);
+  sampledState_ = -1;
   // Event names are checked once here, when every component of the object exists.
   std::vector<const AnimationClip*> checked;
   for (const auto& s : c.states()) {
@@ -281,11 +284,15 @@ void Animator::Advance(Playback& p, double step) {
   p.time += step * active_->states()[static_cast<size_t>(p.state)].speed;
 }
 
-void Animator::Sample(const Playback& p, std::vector<PoseValue>& out) const {
-  binding_.SetRest(out);
+float Animator::ClipTime(const Playback& p) const {
   const auto& s = active_->states()[static_cast<size_t>(p.state)];
+  return s.clip ? s.clip->SampleTime(p.time, s.loop) : 0.f;
+}
+
+void Animator::Sample(int state, float t, std::vector<PoseValue>& out) const {
+  binding_.SetRest(out);
+  const auto& s = active_->states()[static_cast<size_t>(state)];
   if (!s.clip) return;
-  const float t = s.clip->SampleTime(p.time, s.loop);
   const auto& curves = s.clip->curves();
   for (size_t i = 0; i < curves.size(); ++i) {
     PoseValue& v = out[static_cast<size_t>(s.curveChannels[i])];
@@ -299,10 +306,16 @@ void Animator::Sample(const Playback& p, std::vector<PoseValue>& out) const {
 void Animator::ApplyPose() {
   if (pose_.empty()) return;
   if (fade_ == Fade::None) {
-    Sample(current_, pose_);
+    const float t = ClipTime(current_);
+    if (current_.state != sampledState_ || std::bit_cast<uint32_t>(t) != std::bit_cast<uint32_t>(sampledTime_)) {
+      Sample(current_.state, t, pose_);
+      sampledState_ = current_.state;
+      sampledTime_ = t;
+    }
   } else {
-    Sample(current_, to_);
-    if (fade_ == Fade::FromState) Sample(source_, from_);
+    sampledState_ = -1;
+    Sample(current_.state, ClipTime(current_), to_);
+    if (fade_ == Fade::FromState) Sample(source_.state, ClipTime(source_), from_);
     const std::vector<PoseValue>& from = fade_ == Fade::FromState ? from_ : snapshot_;
     const float w = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
     for (size_t i = 0; i < pose_.size(); ++i) {

@@ -117,7 +117,8 @@ class Animator : public Component {
   int State(int hash, std::string_view name) const;
   void WarnOnce(int key, const std::string& message) const;
   void Advance(Playback& p, double step);
-  void Sample(const Playback& p, std::vector<PoseValue>& out) const;
+  float ClipTime(const Playback& p) const;
+  void Sample(int state, float clipTime, std::vector<PoseValue>& out) const;
   void ApplyPose();
   void FireEvents(uint32_t generation);
   bool EvaluateTransitions();
@@ -139,6 +140,10 @@ class Animator : public Component {
   bool bound_ = false;
   PoseBinding binding_;
   std::vector<PoseValue> pose_, to_, from_, snapshot_;
+  // What pose_ holds as sampled outside a fade: a state held at its end (or a clip-less one)
+  // samples the same pose frame after frame, so it is sampled once. -1: sample.
+  int sampledState_ = -1;
+  float sampledTime_ = 0;
   mutable std::vector<int> warned_;
   Animation* system_ = nullptr;
   size_t slot_ = 0;  // in the system's list, kept by it

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
@@ -169,6 +172,31 @@ TEST(AnimationClipKeys, TheKeyAtATimeIsTheLastAtOrBeforeItAsUpperBoundFindsIt) {
       const auto it = std::upper_bound(curve.times.begin(), curve.times.end(), t);
       const size_t expected = it == curve.times.begin() ? 0 : static_cast<size_t>(it - curve.times.begin()) - 1;
       EXPECT_EQ(curve.KeyAt(t), expected) << n << " keys, t " << t;
+    }
+  }
+}
+
+// Curves of one value skip the interpolation; they must sample to the bit what it gives, -0
+// included (between two -0 keys the interpolation gives +0).
+TEST(AnimationClipKeys, CurvesOfOneValueSampleWhatTheInterpolationGives) {
+  const char* const kKeys[] = {"[[0, 2.5]]", "[[0, 2.5], [0.4, 2.5], [1, 2.5]]", "[[0, 0], [1, 0]]",
+                               "[[0.2, -0.0], [0.6, -0.0]]", "[[0, 1], [0.5, 1], [1, 3]]"};
+  for (const char* keys : kKeys) {
+    for (bool step : {false, true}) {
+      std::string error;
+      auto clip = AnimationClip::Parse(
+          nlohmann::json::parse(std::string(R"({"length": 1, "curves": [{"property": "position.x", "step": )") +
+                                (step ? "true" : "false") + R"(, "keys": )" + keys + "}]}"),
+          "test", error);
+      ASSERT_TRUE(clip) << error;
+      const AnimationClip::Curve& c = clip->curves()[0];
+      for (float t : {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.45f, 0.6f, 0.75f, 1.f, 2.f}) {
+        const size_t i = c.KeyAt(t);
+        float expected = c.values[i];
+        if (!step && i + 1 < c.times.size() && t > c.times[i])
+          expected += (c.values[i + 1] - c.values[i]) * ((t - c.times[i]) / (c.times[i + 1] - c.times[i]));
+        EXPECT_EQ(std::bit_cast<uint32_t>(c.Sample(t)), std::bit_cast<uint32_t>(expected)) << keys << " at " << t;
+      }
     }
   }
 }

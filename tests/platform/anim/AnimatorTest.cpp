@@ -204,6 +204,40 @@ TEST_F(AnimatorTest, ControllerTransitionWithDurationBlendsAndUnanimatedChannels
   EXPECT_FALSE(a->IsInTransition());
 }
 
+// A state held at its end samples one pose for good, which is then kept rather than sampled again:
+// it must still win over a write from outside, and give way to every other state, fade and
+// controller at once.
+TEST_F(AnimatorTest, AHeldPoseIsRewrittenAndGivesWayToEveryChange) {
+  const std::string ramp = R"({"clips": {
+      "up": {"length": 0.5, "curves": [{"path": "arm", "property": "position.x", "keys": [[0, 0], [0.5, 8]]}]},
+      "b": {"length": 1, "curves": [{"path": "arm", "property": "position.x", "keys": [[0, 10]]}]}},
+    "states": [{"name": "Up", "clip": "up", "loop": false}, {"name": "B", "clip": "b"}]})";
+  Animator* a = Make(ramp);
+  Frames(6);
+  EXPECT_EQ(ArmX(), 8.f);
+  arm->transform().setLocalPosition({3, 0, 0});
+  Frames(1);
+  EXPECT_EQ(ArmX(), 8.f);
+  a->Play("B");
+  Frames(1);
+  EXPECT_EQ(ArmX(), 10.f);
+  a->Play("Up", 1);
+  Frames(1);
+  EXPECT_EQ(ArmX(), 8.f);
+  a->CrossFade("B", 0.5f);
+  Frames(2);
+  EXPECT_EQ(ArmX(), 9.f);
+  a->Play("Up", 1);
+  Frames(1);
+  EXPECT_EQ(ArmX(), 8.f);
+  std::string other = ramp;
+  other.replace(other.find("[0.5, 8]"), 8, "[0.5, 6]");
+  a->SetController(ParseController(other));
+  a->Play("Up", 1);
+  Frames(1);
+  EXPECT_EQ(ArmX(), 6.f);
+}
+
 // Events at 0, 0.5 and at the end of a one-second clip, in frames of 1/8 s.
 constexpr const char* kEvents = R"({
   "clips": {"ev": {"length": 1, "events": [
