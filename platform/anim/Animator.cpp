@@ -94,28 +94,35 @@ void Animator::Bind() {
 
 // ---- parameters ----
 
-void Animator::WarnOnce(int key, const std::string& message) const {
-  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+bool Animator::FirstWarning(int key) const {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
   warned_.push_back(key);
+  return true;
+}
+
+void Animator::Warn(const std::string& message) const {
   log().Warning("Animator on '" + object().name() + "': " + message);
 }
 
 int Animator::Parameter(int id, std::string_view name, AnimatorParameterType type, bool triggerReads) const {
   Sync();
-  // The warnings' texts are made only for a miss: the game sets the same few parameters every frame.
+  // The warnings' texts are made only for a first miss of an id: a mistyped name set every frame
+  // would otherwise build its text every frame.
   auto label = [&] { return name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'"; };
   if (!active_) {
-    WarnOnce(id, "no controller, so no parameter " + label());
+    if (FirstWarning(id)) Warn("no controller, so no parameter " + label());
     return -1;
   }
   const int index = active_->FindParameter(id);
   if (index < 0) {
-    WarnOnce(id, std::string("no ") + ParameterTypeName(type) + " parameter " + label() + " in " + active_->source());
+    if (FirstWarning(id))
+      Warn(std::string("no ") + ParameterTypeName(type) + " parameter " + label() + " in " + active_->source());
     return -1;
   }
   const auto& p = active_->parameters()[static_cast<size_t>(index)];
   if (p.type != type && !(triggerReads && p.type == AnimatorParameterType::Trigger)) {
-    WarnOnce(id, "parameter '" + p.name + "' is a " + ParameterTypeName(p.type) + ", not a " + ParameterTypeName(type));
+    if (FirstWarning(id))
+      Warn("parameter '" + p.name + "' is a " + ParameterTypeName(p.type) + ", not a " + ParameterTypeName(type));
     return -1;
   }
   return index;
@@ -190,9 +197,9 @@ bool Animator::HasParameter(int id) const {
 int Animator::State(int hash, std::string_view name) const {
   Sync();
   int index = active_ ? active_->FindState(hash) : -1;
-  if (index < 0)
-    WarnOnce(hash, "no state " + (name.empty() ? "with id " + std::to_string(hash) : "'" + std::string(name) + "'") +
-                       (active_ ? " in " + active_->source() : std::string(" (no controller)")));
+  if (index < 0 && FirstWarning(hash))
+    Warn("no state " + (name.empty() ? "with id " + std::to_string(hash) : "'" + std::string(name) + "'") +
+         (active_ ? " in " + active_->source() : std::string(" (no controller)")));
   return index;
 }
 

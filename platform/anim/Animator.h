@@ -115,7 +115,9 @@ class Animator : public Component {
   void Bind();
   int Parameter(int id, std::string_view name, AnimatorParameterType type, bool triggerReads = false) const;
   int State(int hash, std::string_view name) const;
-  void WarnOnce(int key, const std::string& message) const;
+  // True the first time for each key: the caller then builds its text and warns.
+  bool FirstWarning(int key) const;
+  void Warn(const std::string& message) const;
   void Advance(Playback& p, double step);
   float ClipTime(const Playback& p) const;
   void Sample(int state, float clipTime, std::vector<PoseValue>& out) const;

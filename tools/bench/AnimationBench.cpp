@@ -1,7 +1,7 @@
 // The animation phase of a level frame on its own: the player's figure (the shipped controller on
 // a bare joint hierarchy at its paths) going through the states a level run shows, with their
 // fades, and a level's spinning coins, most of them switched off as a level keeps far ones.
-// Each iteration is one world frame of 1/60 s.
+// Each iteration is one world frame of 1/60 s; BM_AnimatorParameters is one frame's parameter writes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -81,6 +81,32 @@ void BM_AnimationPlayerRig(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AnimationPlayerRig);
+
+// The parameters the player's figure is fed every frame, by id, as the game sets them.
+void BM_AnimatorParameters(benchmark::State& state) {
+  AnimationWorld w;
+  std::string error;
+  auto controller = w.library.Controller(BRENVOLT_SOURCE_CONTENT, "anim/player/player.json", error);
+  if (!controller) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto* animator = w.world.CreateObject("Visual")->AddComponent<Animator>();
+  animator->SetController(controller);
+  const char* const kBools[] = {"isHanging", "isOnGround", "isInAir", "isClimbing", "isMonkeyBarTravel", "zeroSpeed"};
+  std::vector<int> bools;
+  for (const char* name : kBools) bools.push_back(Animator::StringToHash(name));
+  const int fall = Animator::StringToHash("verticalVelocity"), speed = Animator::StringToHash("speed");
+  float v = 0;
+  for (auto _ : state) {
+    v += 0.25f;
+    for (size_t i = 0; i < bools.size(); ++i) animator->SetBool(bools[i], (static_cast<int>(v) >> i) & 1);
+    animator->SetFloat(fall, v);
+    animator->SetFloat(speed, -v);
+    benchmark::DoNotOptimize(animator);
+  }
+}
+BENCHMARK(BM_AnimatorParameters);
 
 void BM_AnimationCoins(benchmark::State& state) {
   AnimationWorld w;

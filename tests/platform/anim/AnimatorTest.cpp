@@ -77,6 +77,15 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreIgnoredWithOneWarningEach) {
   EXPECT_NE(capture.Lines()[1].find("'speed' is a float, not a bool"), std::string::npos);
   EXPECT_NE(capture.Lines()[2].find("id 12345"), std::string::npos);
   EXPECT_EQ(a->GetFloat("speed"), 0.5f);
+  // Game code may set a misspelt parameter every frame: once warned, a miss makes no text.
+  if (test::AllocationCounter::available()) {
+    test::AllocationCounter counter;
+    a->SetBool("isHangin", true);
+    a->SetBool("speed", true);
+    EXPECT_EQ(a->GetFloat(12345), 0.f);
+    EXPECT_EQ(counter.count(), 0u);
+  }
+  EXPECT_EQ(capture.Lines().size(), 3u);
 }
 
 TEST_F(AnimatorTest, ConditionsOfEachParameterKindDecideTheTransition) {
