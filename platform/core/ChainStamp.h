@@ -44,8 +44,11 @@ class ChainStamp {
     const Transform* parent = depth_ > 1 ? chain_[1].transform : nullptr;
     return chain_[0].transform->parent() == parent && HoldFrom(1);
   }
-  // Takes in the writes of the transform itself since Keep; for use once ParentsHold.
-  void KeepOwn() { chain_[0].changes = chain_[0].transform->changes(); }
+  // Takes in the writes of the transform itself since Keep, for a reader that knows the parents
+  // hold (it asked, or wrote only the transform itself since Keep). Nothing kept: stays so.
+  void KeepOwn() {
+    if (depth_ > 0) chain_[0].changes = chain_[0].transform->changes();
+  }
 
   // The transforms kept, from the transform itself up: level(0) .. level(depth() - 1).
   int depth() const { return depth_ > 0 ? depth_ : 0; }

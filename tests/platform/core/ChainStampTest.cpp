@@ -1,9 +1,8 @@
-#include "platform/core/ChainStamp.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/core/ChainStamp.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -26,16 +25,36 @@ TEST(ChainStampTest, HoldsUntilTheChainChangesAndParentsHoldPastOwnWrites) {
   };
   const Case cases[] = {
       {"nothing", [] {}, true, true},
-      {"an unrelated transform written", [&] { other->transform().setLocalPosition({1, 0, 0}); }, true, true},
+      {"an unrelated transform written",
+       [&] {
+         other->transform().setLocalPosition({1, 0, 0});
+       },
+       true, true},
       {"a child of the leaf written",
        [&] {
          world.CreateObject("below", leaf)->transform().setLocalPosition({1, 0, 0});
        },
        true, true},
-      {"the leaf written with its own value", [&] { leaf->transform().setLocalScale({1, 1, 1}); }, false, true},
-      {"the leaf rotated", [&] { leaf->transform().setLocalEulerAngles({0, 0, 30}); }, false, true},
-      {"the middle written", [&] { middle->transform().setLocalPosition({0, 2, 0}); }, false, false},
-      {"the root written", [&] { root->transform().setLocalScale({2, 2, 1}); }, false, false},
+      {"the leaf written with its own value",
+       [&] {
+         leaf->transform().setLocalScale({1, 1, 1});
+       },
+       false, true},
+      {"the leaf rotated",
+       [&] {
+         leaf->transform().setLocalEulerAngles({0, 0, 30});
+       },
+       false, true},
+      {"the middle written",
+       [&] {
+         middle->transform().setLocalPosition({0, 2, 0});
+       },
+       false, false},
+      {"the root written",
+       [&] {
+         root->transform().setLocalScale({2, 2, 1});
+       },
+       false, false},
       {"the leaf moved to another parent", [&] { leaf->SetParent(other); }, false, false},
       {"the leaf moved to the root, local pose kept", [&] { leaf->SetParent(nullptr, false); }, false, false},
       {"the middle moved to another parent", [&] { middle->SetParent(other); }, false, false},
@@ -79,6 +98,8 @@ TEST(ChainStampTest, KeepsChainsUpToItsDepthOnly) {
     EXPECT_EQ(stamp.Holds(), keeps) << "a chain too deep forgets the one kept before";
     EXPECT_EQ(stamp.ParentsHold(), keeps);
     EXPECT_EQ(stamp.depth(), keeps ? levels : 0);
+    stamp.KeepOwn();
+    EXPECT_EQ(stamp.Holds(), keeps);
     at = world.CreateObject("child", at);
   }
 }
