@@ -1,7 +1,5 @@
 #include "game/camera/Parallax.h"
 
-#include <cstdint>
-
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -43,8 +41,8 @@ void Parallax::FixedUpdate() {
   // position is what it was then, and a write of the place last written would store what the
   // transform already holds: a resting camera (the whole stretch after the finish) costs neither
   // the reads nor the writes through the parents.
-  if (!seen_.Holds(transform())) {
-    seen_.Keep(transform());
+  if (!seen_.stamp.Holds()) {
+    Keep();
     seen_.written.reset();
   }
   if (!seen_.position) seen_.position = transform().position();
@@ -53,33 +51,17 @@ void Parallax::FixedUpdate() {
   if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
   if (seen_.written && BitEqual(p, *seen_.written)) return;
   transform().setPosition(p);
-  seen_.Keep(transform());
+  // The write changed this transform alone: its parents, kept a moment ago, need no second walk.
+  seen_.stamp.KeepOwn();
+  seen_.position.reset();
   seen_.written = p;
 }
 
 // A transform's world position, and the local position a write of a world position stores, are
-// functions of the transform and its parents alone; their change counts tell whether any of them
-// was written (a new parent counts as a change of the child).
-bool Parallax::Seen::Holds(const Transform& t) const {
-  if (depth < 0 || t.changes() != own) return false;
-  const Transform* up = t.parent();
-  for (int i = 0; i < depth; ++i, up = up->parent())
-    if (up != chain[static_cast<size_t>(i)].transform || up->changes() != chain[static_cast<size_t>(i)].changes)
-      return false;
-  return up == nullptr;
-}
-
-void Parallax::Seen::Keep(const Transform& t) {
-  position.reset();
-  own = t.changes();
-  depth = 0;
-  for (const Transform* up = t.parent(); up; up = up->parent()) {
-    if (depth == kKept) {
-      depth = -1;  // deeper than kept: never holds
-      return;
-    }
-    chain[static_cast<size_t>(depth++)] = {up, up->changes()};
-  }
+// functions of the transform and its parents alone.
+void Parallax::Keep() {
+  seen_.stamp.Keep(transform());  // a chain too deep to keep never holds: read and written each step
+  seen_.position.reset();
 }
 
 // One axis: the layer moves with the camera by `effect`, and its start jumps a whole sprite

@@ -1,14 +1,20 @@
 // One late update of the Game scene's follow camera with its ground probes, over a strip of 100
 // ground tiles with a pit: the character standing still (/0, as for the whole stretch after a
 // level's finish) and running (/1, new rays every frame).
+// And one fixed step of the Game scene's three parallax layers under their common parent, the
+// camera resting (/0) and moving (/1).
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "game/camera/CameraController.h"
+#include "game/camera/Parallax.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace bv {
 namespace {
@@ -64,6 +70,37 @@ void BM_CameraFollow(benchmark::State& state) {
   world.RemoveSystem(&physics);
 }
 BENCHMARK(BM_CameraFollow)->Arg(0)->Arg(1);
+
+void BM_ParallaxStep(benchmark::State& state) {
+  const bool moving = state.range(0) != 0;
+  Log log;
+  World world(log);
+  SceneObject* cameraObject = world.CreateObject("Main Camera");
+  cameraObject->setTag("MainCamera");
+  cameraObject->transform().setPosition({12, 6.5f, -10});
+  cameraObject->AddComponent<Camera>();
+  SceneObject* background = world.CreateObject("Background");
+  const std::array<float, 3> effects{0.8f, 0.55f, 0.9f};
+  std::array<Parallax*, 3> layers{};
+  for (size_t i = 0; i < layers.size(); ++i) {
+    SceneObject* o = world.CreateObject("Layer", background);
+    o->transform().setLocalPosition({0, 5 + static_cast<float>(i), 0});
+    o->AddComponent<SpriteRenderer>()->size = {20.48f, 10};
+    layers[i] = o->AddComponent<Parallax>();
+    layers[i]->_parallaxOrientation = ParallaxOrientation::CanMoveHorizontal;
+    layers[i]->parallaxEffectX = effects[i];
+  }
+  world.Frame(world.time().fixedDeltaTime());  // starts the layers
+  float x = 12;
+  for (auto _ : state) {
+    if (moving) {
+      x = x > 300 ? 12 : x + 0.1f;
+      cameraObject->transform().setPosition({x, 6.5f, -10});
+    }
+    for (Parallax* layer : layers) layer->FixedUpdate();
+  }
+}
+BENCHMARK(BM_ParallaxStep)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace bv

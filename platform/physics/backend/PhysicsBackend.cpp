@@ -192,16 +192,7 @@ PhysicsPose PhysicsBackend::ReadPose(const Transform& t) {
   return pose;
 }
 
-bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) {
-  const PhysicsBody::KeptPose& kept = pb.kept;
-  if (kept.depth < 0) return false;
-  // Level by level from the object up: a count that holds vouches for the parent kept above it.
-  for (int i = 0; i < kept.depth; ++i) {
-    const PhysicsBody::ChainLevel& level = kept.chain[static_cast<size_t>(i)];
-    if (level.transform->changes() != level.changes) return false;
-  }
-  return true;
-}
+bool PhysicsBackend::KeptPoseHolds(const PhysicsBody& pb) { return pb.kept.stamp.Holds(); }
 
 bool PhysicsBackend::RestsAsBefore(const PhysicsBody& pb) {
   return pb.quiet && pb.object->layer() == pb.quietLayer && KeptPoseHolds(pb);
@@ -209,16 +200,10 @@ bool PhysicsBackend::RestsAsBefore(const PhysicsBody& pb) {
 
 bool PhysicsBackend::MovedOnly(const PhysicsBody& pb) {
   const PhysicsBody::KeptPose& kept = pb.kept;
-  if (kept.depth < 1) return false;
+  // The same parents, untouched, and the same bits of the object's own rotation and scale: the
+  // world rotation and scale, and so the angle and the shapes' scale, come out as they did.
+  if (!kept.stamp.ParentsHold()) return false;
   const Transform& t = pb.object->transform();
-  // The same parents, untouched (a count that holds vouches for the parent kept above it)...
-  if (t.parent() != (kept.depth > 1 ? kept.chain[1].transform : nullptr)) return false;
-  for (int i = 1; i < kept.depth; ++i) {
-    const PhysicsBody::ChainLevel& level = kept.chain[static_cast<size_t>(i)];
-    if (level.transform->changes() != level.changes) return false;
-  }
-  // ...and the same bits of the object's own rotation and scale: the world rotation and scale,
-  // and so the angle and the shapes' scale, come out as they did.
   const Quaternion q = t.localRotation();
   const Vector3 s = t.localScale();
   return std::memcmp(&q, &kept.ownRotation, sizeof q) == 0 && std::memcmp(&s, &kept.ownScale, sizeof s) == 0;
@@ -235,25 +220,17 @@ PhysicsPose PhysicsBackend::ReadPose(PhysicsBody& pb) {
   }
   pb.quiet = false;  // it was quiet for the pose it kept
   if (MovedOnly(pb)) {
-    const Transform& t = pb.object->transform();
-    const Vector3 p = t.position();
-    kept.chain[0].changes = t.changes();
+    const Vector3 p = pb.object->transform().position();
+    kept.stamp.KeepOwn();
     kept.position = {p.x, p.y};
     pose.position = kept.position;
     pose.angle = kept.angle;
     pose.scale = kept.scale;
     return pose;
   }
-  int depth = 0;
-  for (const Transform* at = &pb.object->transform(); at; at = at->parent(), ++depth) {
-    if (depth == PhysicsBody::kKeptChain) {
-      kept.depth = -1;  // too deep to keep: worked out every time
-      return ComputePose(pb);
-    }
-    kept.chain[static_cast<size_t>(depth)] = {at, at->changes()};
-  }
+  // Too deep to keep: worked out every time.
+  if (!kept.stamp.Keep(pb.object->transform())) return ComputePose(pb);
   pose = ComputePose(pb);
-  kept.depth = depth;
   kept.ownRotation = pb.object->transform().localRotation();
   kept.ownScale = pb.object->transform().localScale();
   kept.position = pose.position;
@@ -620,8 +597,10 @@ void PhysicsBackend::FollowTransform(PhysicsBody& pb, const PhysicsPose& pose, f
 
 bool PhysicsBackend::WatchChain(const PhysicsBody& pb) {
   // Only a chain kept whole can be watched; every transform on it must tell us of its next write.
-  for (int i = 0; i < pb.kept.depth; ++i)
-    if (!pb.kept.chain[static_cast<size_t>(i)].transform->WatchNextWrite(*this)) return false;
+  const ChainStamp& stamp = pb.kept.stamp;
+  if (!stamp.kept()) return false;
+  for (int i = 0; i < stamp.depth(); ++i)
+    if (!stamp.level(i).WatchNextWrite(*this)) return false;
   return true;
 }
 

@@ -2,10 +2,10 @@
 // Back end only: one Box2D body and what ties it to a scene object. Made and owned by
 // PhysicsBackend; components keep a plain pointer that is valid while their PhysicsWorld lives.
 // Box2D is only named here; the sources that call the body include it themselves.
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ChainStamp.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
@@ -37,19 +37,11 @@ struct PhysicsBody {
   uint8_t quietSteps = 0;
   bool asleep = false;
   int quietLayer = 0;
-  // The transforms from the object up to its root when the pose was last read, each with its
-  // change count, and that pose: world values are a function of those transforms alone, so while
-  // every count is the same the pose is too, and a resting body costs no transform arithmetic. A
-  // change of parent counts as a change of the child, so while the counts hold, the transforms
-  // kept above the object are still its parents (and alive). depth < 0: nothing kept.
-  struct ChainLevel {
-    const Transform* transform;
-    uint64_t changes;
-  };
-  static constexpr int kKeptChain = 8;
+  // The pose last read, with the transforms from the object up to its root it came from: world
+  // values are a function of those transforms alone, so while the stamp holds the pose does too,
+  // and a resting body costs no transform arithmetic. Nothing kept while the stamp is not.
   struct KeptPose {
-    int depth = -1;
-    std::array<ChainLevel, kKeptChain> chain;
+    ChainStamp stamp;
     Vector2 position{}, scale{1, 1};
     float angle = 0;
     // The object's own local rotation and scale then: a write that left them (and the parents)
