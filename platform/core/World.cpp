@@ -319,15 +319,19 @@ void World::MergePending() {
     end = at - components_.begin();
   }
   pending_.clear();
-  RebuildHookLists();
+  // The hook lists hold started components only, and these have not started: they join the lists
+  // when they do (RunStarts).
 }
 
 void World::RebuildHookLists() {
+  // Only started components can run a hook, and a component starts only in RunStarts, so the
+  // lists leave out the ones that have not started (whole panels of inactive buttons) and the
+  // phases do not visit them every frame; the order is that of components_ all the same.
   for (int h = 0; h < 3; ++h) {
     std::vector<Component*>& list = hookLists_[h];
     list.clear();
     for (Component* c : components_)
-      if (c->hooks_ & kHookOfList[h]) list.push_back(c);
+      if (c->started_ && (c->hooks_ & kHookOfList[h])) list.push_back(c);
   }
 }
 
@@ -350,14 +354,18 @@ void World::RunStarts() {
   // happens during the pass is seen by it (later in the list) or by the next frame's.
   if (!startsWaiting_) return;
   startsWaiting_ = false;
+  bool anyStarted = false;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c->started_ && c->enabledNotified_ && !c->destroyed_) {
       c->started_ = true;
+      anyStarted = true;
       c->Start();
     }
   }
+  // No phase is running here, so the lists may change: the next ones (updates) see the new starts.
+  if (anyStarted) RebuildHookLists();
 }
 
 void World::RunFixedStep() {

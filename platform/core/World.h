@@ -186,7 +186,8 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // sorted by (order, creation)
   std::vector<Component*> pending_;     // made since the last merge
-  // The components_ whose class overrides Update, LateUpdate, FixedUpdate (kHookList*), same order.
+  // The started components_ whose class overrides Update, LateUpdate, FixedUpdate (kHookList*), same
+  // order. A component joins them when it starts (RunStarts rebuilds them).
   std::vector<Component*> hookLists_[3];
   std::vector<Component*> batch_;  // awaiting the batch commit
   std::vector<SceneObject*> destroyQueue_;

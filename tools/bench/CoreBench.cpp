@@ -1,4 +1,5 @@
-// The cost of one frame of the runtime core: 1,000 objects, each with a frame update and a fixed step.
+// The cost of one frame of the runtime core: 1,000 objects, each with a frame update and a fixed step;
+// and 100 such objects beside 400 under an inactive parent, as a scene's hidden panels are.
 // And the cost of one service lookup, which components make every frame (input, tweens, physics).
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,19 @@ void BM_CoreFrame1000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CoreFrame1000);
+
+void BM_CoreFrameHiddenPanels(benchmark::State& state) {
+  Log log;
+  World world(log);
+  SceneObject* hidden = world.CreateObject("hidden");
+  hidden->SetActive(false);
+  for (int i = 0; i < 500; ++i)
+    world.CreateObject("o" + std::to_string(i), i % 5 == 0 ? nullptr : hidden)->AddComponent<BenchMover>();
+  world.Frame(1.0 / 60);
+  for (auto _ : state) world.Frame(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CoreFrameHiddenPanels);
 
 // Ten systems, as many as the app adds; the one looked up is added last.
 template <int N>
