@@ -201,7 +201,8 @@ class RayRegions {
       mask = m;
       triggers = t;
       count = 0;
-      // Every leaf the walk of a box within would visit overlaps this box, in the tree's order.
+      // The walk of a box visits exactly the leaves whose boxes overlap it (a node's box holds its
+      // children's), so every leaf the walk of a box within would visit is gathered here.
       struct Leaf {
         const b2BroadPhase& tree;
         const PhysicsBackend& backend;
