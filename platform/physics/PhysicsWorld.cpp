@@ -146,7 +146,94 @@ b2AABB Box(Vector2 center, float half) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : backend_(std::make_unique<PhysicsBackend>(world, *this)) {
+// Rays are asked again and again around the same places: the character's feet every step, the
+// camera's ground probes every frame. While a mask's stamp holds, its colliders sleep unchanged
+// and so do their leaves in Box2D's tree, so the shapes a ray's walk would meet are those among
+// the leaves of a box around it, gathered once with one walk: a ray whose box lies within is
+// answered from them. Only when at most one of them is in its way, though: from several, the
+// walk's answer may depend on the order it meets them in (the cut), and that order changes as the
+// moving bodies' leaves are moved about the tree.
+class RayRegions {
+ public:
+  // Asks the walk with what a walk of box would ask it; false when the tree must be walked.
+  bool Answer(const PhysicsBackend& backend, const b2AABB& box, LayerMask mask, QueryTriggers triggers, RayWalk& walk) {
+    const uint64_t stamp = backend.QueryStamp(mask);
+    if (stamp == 0) return false;
+    Region* region = nullptr;
+    for (Region& r : regions_)
+      if (r.stamp == stamp && r.mask == mask && r.triggers == triggers && Within(box, r.box)) region = &r;
+    if (!region) {
+      region = &regions_[next_];
+      next_ = (next_ + 1) % regions_.size();
+      region->Fill(backend, box, stamp, mask, triggers);
+    }
+    if (region->count < 0) return false;
+    b2Fixture* met = nullptr;
+    for (int i = 0; i < region->count; ++i) {
+      if (!b2TestOverlap(region->bounds[static_cast<size_t>(i)], box)) continue;
+      if (met) return false;
+      met = region->fixtures[static_cast<size_t>(i)];
+    }
+    if (met) walk.ReportFixture(met);
+    return true;
+  }
+
+ private:
+  static constexpr int kCapacity = 16;
+  // How far a region reaches beyond the ray it was made for: a running character's rays stay
+  // within for several steps.
+  static constexpr float kMargin = 3;
+
+  struct Region {
+    uint64_t stamp = 0;  // 0: empty
+    LayerMask mask = LayerMask::None();
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    b2AABB box{};
+    int count = 0;  // -1: more leaves than fit; rays here walk the tree
+    std::array<b2Fixture*, kCapacity> fixtures{};
+    std::array<b2AABB, kCapacity> bounds{};  // the leaves' boxes in the tree
+
+    void Fill(const PhysicsBackend& b, const b2AABB& around, uint64_t s, LayerMask m, QueryTriggers t) {
+      const b2Vec2 margin(kMargin, kMargin);
+      box.lowerBound = around.lowerBound - margin;
+      box.upperBound = around.upperBound + margin;
+      stamp = s;
+      mask = m;
+      triggers = t;
+      count = 0;
+      // The walk of a box visits exactly the leaves whose boxes overlap it (a node's box holds its
+      // children's), so every leaf the walk of a box within would visit is gathered here.
+      struct Leaf {
+        const b2BroadPhase& tree;
+        const PhysicsBackend& backend;
+        Region& region;
+        bool QueryCallback(int32 proxy) {
+          b2Fixture* f = static_cast<b2FixtureProxy*>(tree.GetUserData(proxy))->fixture;
+          if (!backend.Accepts(f, region.mask, region.triggers)) return true;
+          if (region.count == kCapacity) {
+            region.count = -1;
+            return false;
+          }
+          region.fixtures[static_cast<size_t>(region.count)] = f;
+          region.bounds[static_cast<size_t>(region.count)] = tree.GetFatAABB(proxy);
+          ++region.count;
+          return true;
+        }
+      } leaf{b.b2().GetContactManager().m_broadPhase, b, *this};
+      leaf.tree.Query(&leaf, box);
+    }
+  };
+  static bool Within(const b2AABB& inner, const b2AABB& outer) {
+    return inner.lowerBound.x >= outer.lowerBound.x && inner.lowerBound.y >= outer.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+  }
+
+  std::array<Region, 4> regions_{};
+  size_t next_ = 0;
+};
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : backend_(std::make_unique<PhysicsBackend>(world, *this)), rayRegions_(std::make_unique<RayRegions>()) {
   world.layers().Define("Ground");
 }
 
@@ -177,7 +264,8 @@ RaycastHit PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distan
   Collider* inside = nullptr;
   RayWalk ray(*backend_, mask, triggers, ToB2(origin), ToB2(end));
   if (distance > 0 && end != origin) {
-    QueryTree(backend_->b2(), ray.Bounds(), ray);
+    const b2AABB box = ray.Bounds();
+    if (!rayRegions_->Answer(*backend_, box, mask, triggers, ray)) QueryTree(backend_->b2(), box, ray);
     inside = ray.inside;
   } else {
     inside = OverlapPoint(origin, mask, triggers);

@@ -27,6 +27,7 @@ namespace bv {
 
 class Collider;
 class PhysicsBackend;
+class RayRegions;
 class World;
 
 class PhysicsWorld final : public WorldSystem, public Living {
@@ -84,6 +85,7 @@ class PhysicsWorld final : public WorldSystem, public Living {
 
  private:
   std::unique_ptr<PhysicsBackend> backend_;
+  std::unique_ptr<RayRegions> rayRegions_;  // see Raycast
 };
 
 }  // namespace bv

@@ -258,6 +258,62 @@ TEST_F(CrowdedQueries, RaycastFindsWhatBox2DsRayWalkFinds) {
   EXPECT_GT(hits - inside, 30000);
 }
 
+// Rays asked over and over around the same places while the ground rests, as the character's
+// and the camera's are, with a body of another layer moving through the tree: each must find what
+// Box2D's ray walk finds, to the bit, also right after a tile is moved, switched off, put on
+// another layer or added, and after the step that takes the change in.
+TEST_F(PhysicsQueries, RepeatedRaysOverRestingGroundFollowItsChanges) {
+  std::vector<BoxCollider2D*> tiles;
+  for (int i = 0; i < 16; ++i)
+    tiles.push_back(StaticBox("tile", {1.3f * static_cast<float>(i), -0.25f * static_cast<float>(i % 3)}, {1, 0.5f}));
+  Rigidbody2D* crate = Body("crate", {4, 2}, BodyType::Dynamic, 1);
+  const LayerMask grounds{1u << ground};
+  auto sweep = [&](const char* when, float from, float to) {
+    SCOPED_TRACE(when);
+    for (float x = from; x <= to; x += 0.05f)
+      for (float y : {0.3f, -0.1f})
+        for (Vector2 direction : {Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, -1}})
+          for (float distance : {0.2f, 1.f, 8.f}) {
+            const RaycastHit want = Box2DRay(physics, {x, y}, direction, distance, grounds, QueryTriggers::Ignore);
+            const RaycastHit got = physics.Raycast({x, y}, direction, distance, grounds);
+            ASSERT_EQ(got.collider, want.collider) << x << "," << y << " for " << distance;
+            ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.distance));
+            ASSERT_EQ(std::bit_cast<uint64_t>(got.point), std::bit_cast<uint64_t>(want.point));
+            ASSERT_EQ(std::bit_cast<uint64_t>(got.normal), std::bit_cast<uint64_t>(want.normal));
+          }
+  };
+  Step(30);
+  ASSERT_NE(physics.QueryStamp(grounds), 0u) << "the ground is to rest";
+  sweep("resting", -1, 21);
+  struct Change {
+    const char* what;
+    float at;  // where the rays are asked, around the change
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", 4,
+       [&] {
+         tiles[3]->transform().setPosition({4.1f, 0.05f, 0});
+       }},
+      {"switched off", 6.5f, [&] { tiles[5]->setEnabled(false); }},
+      {"on another layer", 9.1f, [&] { tiles[7]->object().setLayer(0); }},
+      {"added", 11,
+       [&] {
+         StaticBox("late", {11.f, 0.1f}, {0.6f, 0.6f});
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    crate->setVelocity({3, 4});  // its leaf moves about the tree
+    Step(30);
+    sweep("before", c.at - 1.5f, c.at + 1.5f);
+    c.apply();
+    sweep("at once", c.at - 1.5f, c.at + 1.5f);
+    Step();
+    sweep("after the step", c.at - 1.5f, c.at + 1.5f);
+  }
+}
+
 // What OverlapCircleAll finds through Box2D's tree must be what Box2D's overlap test finds of
 // every shape in the world, each collider once and earliest made first, for circles that just
 // touch, just miss and swallow shapes.
