@@ -201,12 +201,14 @@ bool GameRuntime::LoadFirstScene(const std::string& name, std::string& error, bo
     }
     scene = build.front();
   }
+  // The world looks for the scene before it unloads anything: asked again here only when the load
+  // failed, to tell a missing scene from a broken one.
+  if (world_->LoadSceneNow(scene, &error)) return true;
   if (!world_->HasScene(scene)) {
     error = "no scene named '" + scene + "' in " + contentRoot_ + "/scenes";
     if (unknownScene) *unknownScene = true;
-    return false;
   }
-  return world_->LoadSceneNow(scene, &error);
+  return false;
 }
 
 void GameRuntime::Frame(double realSeconds) { world_->Frame(realSeconds); }

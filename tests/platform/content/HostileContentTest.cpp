@@ -308,6 +308,21 @@ TEST_F(HostileContentTest, PathsOutsideTheContentFolderAreRefusedByEveryLoader) 
   std::filesystem::remove_all(outside);
 }
 
+// The library keeps the paths it resolved; a cleared cache looks at the folders again.
+TEST_F(HostileContentTest, AFolderTurnedIntoALinkOutOfTheFolderIsRefusedOnceTheCacheIsCleared) {
+  files.Write("scenes/S.json", R"({"objects": []})");
+  std::string error;
+  ASSERT_TRUE(library.ParseScene("scenes/S.json", &error)) << error;
+  const std::filesystem::path outside = std::filesystem::path(files.root()).parent_path() / "elsewhere";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "S.json") << R"({"objects": []})";
+  std::filesystem::remove_all(files.root() + "/scenes");
+  std::filesystem::create_directory_symlink(outside, files.root() + "/scenes");
+  library.ClearCache();
+  EXPECT_FALSE(library.ParseScene("scenes/S.json", &error));
+  EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+}
+
 TEST(JsonInput, ExcerptIsTheWholeValueWhenShortAndACutOneOtherwise) {
   EXPECT_EQ(JsonInput::Excerpt(nlohmann::json::parse(R"({"a":[1,2],"b":"c"})")), R"({"a":[1,2],"b":"c"})");
   EXPECT_EQ(JsonInput::Excerpt(nlohmann::json(std::string(200, 'x'))), "\"" + std::string(59, 'x') + "...");
