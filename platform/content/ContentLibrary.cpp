@@ -33,14 +33,9 @@ ContentLibrary::ContentLibrary(std::string contentRoot) : root_(std::move(conten
 }
 
 std::string ContentLibrary::FullPath(std::string_view relativePath) const {
-  // Resolving looks at every folder on the way for symlinks: a scene load asks for the same few
-  // paths each time, and files do not change during a run, so a path resolved once is kept (only
-  // one that resolved: a refused path is looked at again).
-  if (auto it = resolved_.find(relativePath); it != resolved_.end()) return it->second;
   // Through a symlink out of the folder: a path that names no file, so the load fails as missing.
   std::string full;
   if (!ContentFiles::Resolve(root_, relativePath, full)) return {};
-  resolved_.emplace(std::string(relativePath), full);
   return full;
 }
 

@@ -38,7 +38,8 @@ class ContentLibrary {
   explicit ContentLibrary(std::string contentRoot);
 
   const std::string& root() const { return root_; }
-  // The file locator of a content path ("" when it leaves the folder), kept once found.
+  // The file locator of a content path ("" when it leaves the folder). Looked at afresh on every
+  // call: a folder on the way may have been turned into a link out of the content folder since.
   std::string FullPath(std::string_view relativePath) const;
   // How messages name a file: "content/scenes/Arena.json" (the root folder's own name first).
   std::string Display(std::string_view relativePath) const;
@@ -65,7 +66,6 @@ class ContentLibrary {
     maps_.clear();
     documents_.Clear();
     memo_.Clear();
-    resolved_.clear();
   }
   size_t cachedPrefabCount() const { return prefabs_.size(); }
   // For the asynchronous loader (AssetLoader::setMemo): the documents of the files it read, kept
@@ -127,8 +127,7 @@ class ContentLibrary {
     PrefabRef prefab;
   };
   std::map<std::string, ReadMap, std::less<>> maps_;
-  DocumentMemo documents_;                                            // Document()'s and the asynchronous loader's
-  mutable std::map<std::string, std::string, std::less<>> resolved_;  // FullPath's, by relative path
+  DocumentMemo documents_;  // Document()'s and the asynchronous loader's
   ContentMemo memo_;
   static constexpr size_t kMaxPrefabNesting = 32;
   std::vector<std::string> parsing_;  // prefabs being parsed, outermost first: finds cycles

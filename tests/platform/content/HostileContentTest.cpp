@@ -308,8 +308,9 @@ TEST_F(HostileContentTest, PathsOutsideTheContentFolderAreRefusedByEveryLoader) 
   std::filesystem::remove_all(outside);
 }
 
-// The library keeps the paths it resolved; a cleared cache looks at the folders again.
-TEST_F(HostileContentTest, AFolderTurnedIntoALinkOutOfTheFolderIsRefusedOnceTheCacheIsCleared) {
+// A path read once is looked at again at the next read, so a folder turned into a link out of the
+// content folder in between is refused, with or without the parsed files kept.
+TEST_F(HostileContentTest, AFolderTurnedIntoALinkOutOfTheFolderAfterALoadIsRefused) {
   files.Write("scenes/S.json", R"({"objects": []})");
   std::string error;
   ASSERT_TRUE(library.ParseScene("scenes/S.json", &error)) << error;
@@ -318,9 +319,12 @@ TEST_F(HostileContentTest, AFolderTurnedIntoALinkOutOfTheFolderIsRefusedOnceTheC
   std::ofstream(outside / "S.json") << R"({"objects": []})";
   std::filesystem::remove_all(files.root() + "/scenes");
   std::filesystem::create_directory_symlink(outside, files.root() + "/scenes");
-  library.ClearCache();
-  EXPECT_FALSE(library.ParseScene("scenes/S.json", &error));
-  EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+  for (bool cleared : {false, true}) {
+    if (cleared) library.ClearCache();
+    error.clear();
+    EXPECT_FALSE(library.ParseScene("scenes/S.json", &error)) << "cleared " << cleared;
+    EXPECT_NE(error.find("is not inside the content folder"), std::string::npos) << error;
+  }
 }
 
 TEST(JsonInput, ExcerptIsTheWholeValueWhenShortAndACutOneOtherwise) {
