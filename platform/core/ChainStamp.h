@@ -3,10 +3,12 @@
 // derived from those transforms alone (a world position, rotation or scale, a local position that
 // a world write stores) still stands while Holds: every count is the same as then.
 //
-// A change of parent counts as a change of the child, so while a level's count holds, the level
-// kept above it is still its parent (and alive). Holds therefore follows no parent pointer, and
-// reads a kept transform only once the level below it has vouched for it. The transform itself
-// must be alive whenever Holds or ParentsHold is asked; the rest follows.
+// A change of parent counts as a change of the child, and no two transforms ever show the same
+// count (each counts from a start of its own), so while a level's count holds it is the same
+// transform as kept and the level kept above it is still its parent (and alive). Holds therefore
+// follows no parent pointer, and reads a kept transform only once the level below it has vouched
+// for it; ParentsHold vouches for the first parent by its address, as the transform's parent now.
+// The transform itself must be alive whenever Holds or ParentsHold is asked; the rest follows.
 #include <array>
 #include <cstdint>
 

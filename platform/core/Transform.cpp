@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <atomic>
+
 #include "platform/core/SceneObject.h"
 
 namespace bv {
@@ -9,6 +11,13 @@ Vector3 SafeInverse(Vector3 s) {
   return {inv(s.x), inv(s.y), inv(s.z)};
 }
 }  // namespace
+
+// 2^32 writes apart: a transform would have to be written four billion times to reach the next
+// one's start. Atomic, as worlds may be built on other threads (tests, the loader).
+uint64_t Transform::FreshChangesStart() {
+  static std::atomic<uint64_t> next{0};
+  return next.fetch_add(uint64_t{1} << 32, std::memory_order_relaxed);
+}
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_.parent();

@@ -6,7 +6,9 @@
 // and a move to another parent). A reader that keeps what it derived from a chain of transforms
 // may reuse it while every transform up the chain reports the count it saw: the world values
 // are a function of the local values and the parents alone. The count is per transform, never
-// a time: compare it only with an earlier count of the same transform.
+// a time: compare it only with an earlier count kept of the transform at the same address. Each
+// transform counts from a start of its own, so one made later at the address of one gone never
+// shows a count the other showed.
 //
 // A reader with many such chains that rarely change can ask instead to hear of the next write
 // (WatchNextWrite) and poll nothing until then. The watch is spent by that write, so a transform
@@ -41,7 +43,7 @@ class TransformWatcher {
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner), changes_(FreshChangesStart()) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -103,9 +105,10 @@ class Transform {
     if (watcher_) TellWatcher();
   }
   void TellWatcher() const;
+  static uint64_t FreshChangesStart();
 
   SceneObject& owner_;
-  uint64_t changes_ = 0;
+  uint64_t changes_;
   mutable TransformWatcher* watcher_ = nullptr;  // followed only while watcherId_ is alive
   mutable LifeId watcherId_{};
   Vector3 localPosition_{};

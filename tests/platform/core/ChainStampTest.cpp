@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/core/ChainStamp.h"
 #include "platform/core/Log.h"
@@ -81,6 +83,24 @@ TEST(ChainStampTest, HoldsUntilTheChainChangesAndParentsHoldPastOwnWrites) {
     stamp.Forget();
     EXPECT_FALSE(stamp.Holds());
     EXPECT_FALSE(stamp.ParentsHold());
+  }
+}
+
+// A parent destroyed and another made, perhaps at its address: the kept chain must not take the
+// newcomer for the parent it kept, so no transform ever shows a count another showed.
+TEST(ChainStampTest, ATransformMadeAfterAnotherIsGoneNeverShowsItsCounts) {
+  Log log;
+  World world(log);
+  std::vector<uint64_t> shown;
+  for (int made = 0; made < 4; ++made) {
+    SceneObject* object = world.CreateObject("parent");
+    for (int write = 0; write < 3; ++write) {
+      const uint64_t count = object->transform().changes();
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), count), 0) << "object " << made << ", write " << write;
+      shown.push_back(count);
+      object->transform().setLocalPosition({1, 0, 0});
+    }
+    world.DestroyImmediate(object);
   }
 }
 
