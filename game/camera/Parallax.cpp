@@ -51,7 +51,8 @@ void Parallax::FixedUpdate() {
   if (alongY) p.y = FollowAxis(c.y, parallaxEffectY, height, startPosition.y);
   if (seen_.written && BitEqual(p, *seen_.written)) return;
   transform().setPosition(p);
-  // The write changed this transform alone: its parents, kept a moment ago, need no second walk.
+  // The write changed this transform alone: its parents held at the start of this step, so they
+  // need no second walk.
   seen_.stamp.KeepOwn();
   seen_.position.reset();
   seen_.written = p;

@@ -161,7 +161,7 @@ class RayRegions {
     if (stamp == 0) return false;
     Region* region = nullptr;
     for (Region& r : regions_)
-      if (r.stamp == stamp && r.mask == mask && r.triggers == triggers && Within(box, r.box)) region = &r;
+      if (r.stamp == stamp && r.mask == mask && r.triggers == triggers && r.box.Contains(box)) region = &r;
     if (!region) {
       region = &regions_[next_];
       next_ = (next_ + 1) % regions_.size();
@@ -223,11 +223,6 @@ class RayRegions {
       leaf.tree.Query(&leaf, box);
     }
   };
-  static bool Within(const b2AABB& inner, const b2AABB& outer) {
-    return inner.lowerBound.x >= outer.lowerBound.x && inner.lowerBound.y >= outer.lowerBound.y &&
-           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
-  }
-
   std::array<Region, 4> regions_{};
   size_t next_ = 0;
 };
