@@ -111,15 +111,14 @@ PlayerSkinsHandle PlayerSkins::Load(const std::string& path, BindContext& ctx) {
   }
   nlohmann::json document;
   std::string message;
-  // Several components name the catalogue: the world's content library resolves and parses it once.
-  auto* library = ctx.world().Service<ContentLibrary>();
-  const bool ours = library && library->root() == ctx.contentRoot();
   std::string full;
-  if (ours ? (full = library->FullPath(normal)).empty() : !ContentFiles::Resolve(ctx.contentRoot(), normal, full)) {
+  if (!ContentFiles::Resolve(ctx.contentRoot(), normal, full)) {
     ctx.Error("outfit catalogue '" + path + "' is not a path inside the content folder");
     return nullptr;
   }
-  if (ours) {
+  // Several components name the catalogue: the world's content library parses it once.
+  auto* library = ctx.world().Service<ContentLibrary>();
+  if (library && library->root() == ctx.contentRoot()) {
     std::shared_ptr<const nlohmann::json> parsed = library->Document(full, message);
     if (!parsed) {
       ctx.Error("outfit catalogue " + Display(ctx.contentRoot(), normal) + ": " + message);

@@ -58,14 +58,18 @@ struct AnimationWorld {
   World world{log};
 };
 
-void BM_AnimationPlayerRig(benchmark::State& state) {
-  AnimationWorld w;
+// The shipped player controller, or null with the benchmark skipped.
+std::shared_ptr<const AnimatorController> PlayerController(AnimationWorld& w, benchmark::State& state) {
   std::string error;
   auto controller = w.library.Controller(BRENVOLT_SOURCE_CONTENT, "anim/player/player.json", error);
-  if (!controller) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!controller) state.SkipWithError(error.c_str());
+  return controller;
+}
+
+void BM_AnimationPlayerRig(benchmark::State& state) {
+  AnimationWorld w;
+  auto controller = PlayerController(w, state);
+  if (!controller) return;
   SceneObject* visual = w.world.CreateObject("Visual");
   for (const AnimationChannel& c : controller->channels()) MakePath(w.world, *visual, c.path);
   auto* animator = visual->AddComponent<Animator>();
@@ -85,12 +89,8 @@ BENCHMARK(BM_AnimationPlayerRig);
 // The parameters the player's figure is fed every frame, by id, as the game sets them.
 void BM_AnimatorParameters(benchmark::State& state) {
   AnimationWorld w;
-  std::string error;
-  auto controller = w.library.Controller(BRENVOLT_SOURCE_CONTENT, "anim/player/player.json", error);
-  if (!controller) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto controller = PlayerController(w, state);
+  if (!controller) return;
   auto* animator = w.world.CreateObject("Visual")->AddComponent<Animator>();
   animator->SetController(controller);
   const char* const kBools[] = {"isHanging", "isOnGround", "isInAir", "isClimbing", "isMonkeyBarTravel", "zeroSpeed"};
